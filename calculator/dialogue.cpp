@@ -1,0 +1,99 @@
+#include "calculator/dialogue.h"
+
+#include "calculator/run.h"
+#include "console/text_stream.h"
+#include "decimal/real_kind.h"
+#include "fpu/fpu.h"
+
+namespace {
+
+constexpr char prompt_a[] = "vvedit chuslo a=";
+constexpr char prompt_b[] = "vvedit chuslo b=";
+constexpr char prompt_operation[] = "vvedit operaciyu";
+constexpr char operation_not[] = "operation not";
+constexpr int text_length(const char* text) {
+  int length = 0;
+  while (text[length] != '\0') ++length;
+  return length;
+}
+
+constexpr std::int32_t result_width = 6;
+constexpr std::int32_t result_decimals = 3;
+
+// The program variables; they live for the whole run.
+double a;
+double b;
+std::uint8_t operation;
+
+// The helpers below are inlined into run_dialogue, so every io_check is
+// called from the dialogue itself: a stop names an address inside it and
+// its backtrace starts at its frame record.
+
+[[gnu::always_inline]] inline void write_prompt(const char* prompt) {
+  write_text(console_out, prompt, text_length(prompt), 0);
+  io_check();
+  write_end(console_out);
+  io_check();
+}
+
+[[gnu::always_inline]] inline void read_operand(double& operand) {
+  long double value = read_real(console_in);
+  io_check();
+  operand = static_cast<double>(value);
+  read_line_end(console_in);
+  io_check();
+}
+
+[[gnu::always_inline]] inline void write_line(const char* text) {
+  write_text(console_out, text, text_length(text), 0);
+  io_check();
+  write_line_end(console_out);
+  io_check();
+}
+
+[[gnu::always_inline]] inline void write_result(long double result) {
+  write_real(console_out, result, RealKind::double_, result_width,
+             result_decimals);
+  io_check();
+  write_line_end(console_out);
+  io_check();
+}
+
+}  // namespace
+
+void initialise_runtime() {
+  reset_fpu();
+  detect_sse();
+  reset_fpu();
+  open_standard_streams();
+  io_result = 0;
+}
+
+void run_dialogue() {
+  initialise_runtime();
+
+  write_prompt(prompt_a);
+  read_operand(a);
+  write_prompt(prompt_b);
+  read_operand(b);
+  write_prompt(prompt_operation);
+  operation = read_char(console_in);
+  io_check();
+  read_line_end(console_in);
+  io_check();
+
+  // Both operands widen exactly; the result stays in extended precision.
+  const long double x = a;
+  const long double y = b;
+  switch (operation) {
+    case '+': write_result(x + y); break;
+    case '-': write_result(x - y); break;
+    case '*': write_result(x * y); break;
+    case '/': write_result(x / y); break;
+    default: write_line(operation_not); break;
+  }
+
+  read_line_end(console_in);  // the final wait for Enter
+  io_check();
+  finish_run();
+}

@@ -1,0 +1,28 @@
+// The run-time error report and its backtrace.
+#pragma once
+
+#include <cstdint>
+
+#include "calculator/run.h"
+#include "console/text_stream.h"
+
+// A character device gets at most this many further backtrace lines.
+constexpr std::uint16_t max_backtrace_frames = 8;
+// No stream gets more than this many further lines.
+constexpr int max_counted_frames = 256;
+
+constexpr int hex_address_length = 8;
+constexpr int backtrace_line_length = 11;
+
+// The address as 8 upper-case hexadecimal digits, leading zeros kept.
+void hex_address(std::uint32_t address, char (&text)[hex_address_length]);
+
+// "  $" followed by the hex_address of the address.
+void backtrace_line(std::uint32_t address, char (&text)[backtrace_line_length]);
+
+// One line per return address along the chain of frame records.
+void write_backtrace(TextStream& stream, const FrameRecord* frame);
+
+// "Runtime error <code> at $<address>", the address again, the backtrace
+// from error_frame and an empty line, on report_out. Checks nothing.
+void write_error_report();

@@ -1,0 +1,42 @@
+#include "calculator/run.h"
+
+#include "calculator/report.h"
+#include "console/text_stream.h"
+#include "fpu/fpu.h"
+#include "platform/platform.h"
+
+std::uint16_t error_code = 0;
+const void* error_address = nullptr;
+const FrameRecord* error_frame = nullptr;
+std::int32_t exit_code = 0;
+
+void run_error(std::uint32_t code, const void* address,
+               const FrameRecord* frame) {
+  error_code = static_cast<std::uint16_t>(code);
+  error_address = address;
+  error_frame = frame;
+  exit_code = error_code;
+  finish_run();
+}
+
+namespace {
+
+void flush_if_output(TextStream& stream) {
+  if (stream.mode == StreamMode::output) flush_stream(stream);
+}
+
+}  // namespace
+
+void finish_run() {
+  if (error_address != nullptr) write_error_report();
+  flush_if_output(console_out);
+  flush_if_output(error_out);
+  flush_if_output(report_out);
+  flush_if_output(console_err);
+  // A dialogue that ran to its end but whose output was then lost (a full
+  // disk, a pipe whose reader has gone) must not report success. A run that
+  // an error already stopped keeps that error's code.
+  if (exit_code == 0 && io_result != 0) exit_code = io_write_failed;
+  remove_exception_filter();
+  platform::exit_process(static_cast<std::uint32_t>(exit_code));
+}

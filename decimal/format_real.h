@@ -1,0 +1,23 @@
+// An 80-bit extended value to decimal text.
+#pragma once
+
+#include <cstdint>
+
+#include "decimal/real_kind.h"
+
+// Longest text format_real writes.
+constexpr int max_real_text = 255;
+
+// Width that stands for the kind's own maximum length.
+constexpr std::int32_t default_real_width = -32767;
+
+// Writes the text of `value` into `text` and returns its length (at most
+// max_real_text). Decimals >= 0 ask for the fixed form with that many
+// decimals; values from 1e36 on, and decimals < 0, give the exponent form.
+// The width is a minimum: blanks are put in front up to it.
+//   format_real(3.5L, RealKind::double_, 6, 3, text)   -> " 3.500"
+//   format_real(1e40L, RealKind::double_, 6, 3, text)  -> " 1.00000000000000E+040"
+//   format_real(123.456L, RealKind::double_, default_real_width, -1, text)
+//                                                       -> " 1.23456000000000E+002"
+int format_real(long double value, RealKind kind, std::int32_t width,
+                std::int32_t decimals, char (&text)[max_real_text]);

@@ -1,0 +1,378 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the calculator executable.
+
+Runs the built program as a user would: the dialogue cases of cases.txt with
+standard input and output as files and as pipes (exact bytes and exit code),
+and a few situations of the handles themselves (a terminal, closed handles,
+a full device, a pipe without a reader, a directory as input).
+
+Usage: run_cases.py --program PATH [--emulator CMD] GROUP...
+Groups: cases, handles, terminal.
+"""
+import argparse
+import os
+import re
+import select
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 20  # seconds; a run that takes longer counts as a hang
+
+# ---------------------------------------------------------------- the cases
+
+
+def unescape(text):
+    """Decodes \\r \\n \\t \\\\ and \\xNN into bytes."""
+    out = bytearray()
+    i = 0
+    raw = text.encode("latin-1")
+    while i < len(raw):
+        c = raw[i]
+        if c != 0x5C:
+            out.append(c)
+            i += 1
+            continue
+        nxt = chr(raw[i + 1])
+        if nxt == "x":
+            out.append(int(raw[i + 2:i + 4], 16))
+            i += 4
+            continue
+        out += {"r": b"\r", "n": b"\n", "t": b"\t", "\\": b"\\",
+                "{": b"{"}[nxt]
+        i += 2
+    return bytes(out)
+
+
+def expected_pattern(text):
+    """The expected output as a regular expression over bytes.
+
+    {NAME} stands for an 8-digit upper-case hexadecimal address; a name that
+    appears twice must stand for the same address both times.
+    """
+    pattern = b""
+    seen = set()
+    for piece in re.split(r"(\{[A-Za-z0-9_]+\})", text):
+        if re.fullmatch(r"\{[A-Za-z0-9_]+\}", piece):
+            name = piece[1:-1].encode()
+            if name in seen:
+                pattern += b"(?P=" + name + b")"
+            else:
+                seen.add(name)
+                pattern += b"(?P<" + name + b">[0-9A-F]{8})"
+        else:
+            pattern += re.escape(unescape(piece))
+    return re.compile(pattern, re.DOTALL)
+
+
+def load_cases(path):
+    """Reads blocks of 'name:', 'input:', 'output:', 'exit:' lines."""
+    cases = []
+    current = {}
+    with open(path, encoding="latin-1") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            key, sep, value = line.partition(": ")
+            if not sep:
+                key, value = line.rstrip(":"), ""
+            if key == "name":
+                if current:
+                    cases.append(current)
+                current = {"line": number}
+            current[key] = value
+    if current:
+        cases.append(current)
+    for case in cases:
+        missing = {"name", "input", "output", "exit"} - set(case)
+        if missing:
+            raise SystemExit(f"{path}:{case['line']}: missing {missing}")
+    return cases
+
+
+# ------------------------------------------------------------ running
+
+
+class Program:
+    def __init__(self, path, emulator):
+        self.argv = shlex.split(emulator) + [path] if emulator else [path]
+
+    def run(self, stdin, stdout, stderr=subprocess.DEVNULL, pass_fds=()):
+        proc = subprocess.Popen(self.argv, stdin=stdin, stdout=stdout,
+                                stderr=stderr, pass_fds=pass_fds)
+        try:
+            return proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            return "hang"
+
+
+def run_with_files(program, data):
+    with tempfile.TemporaryFile() as fin, tempfile.TemporaryFile() as fout:
+        fin.write(data)
+        fin.seek(0)
+        code = program.run(fin, fout)
+        fout.seek(0)
+        return code, fout.read()
+
+
+def run_with_pipes(program, data):
+    proc = subprocess.Popen(program.argv, stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL)
+    try:
+        out, _ = proc.communicate(data, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        return "hang", b""
+    except BrokenPipeError:
+        out = proc.stdout.read()
+        proc.wait()
+    return proc.returncode, out
+
+
+def run_file_in_pipe_out(program, data):
+    with tempfile.TemporaryFile() as fin:
+        fin.write(data)
+        fin.seek(0)
+        proc = subprocess.Popen(program.argv, stdin=fin,
+                                stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        try:
+            out, _ = proc.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+            return "hang", b""
+        return proc.returncode, out
+
+
+def run_pipe_in_file_out(program, data):
+    with tempfile.TemporaryFile() as fout:
+        proc = subprocess.Popen(program.argv, stdin=subprocess.PIPE,
+                                stdout=fout, stderr=subprocess.DEVNULL)
+        try:
+            proc.communicate(data, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+            return "hang", b""
+        except BrokenPipeError:
+            proc.wait()
+        fout.seek(0)
+        return proc.returncode, fout.read()
+
+
+WAYS = {
+    "file>file": run_with_files,
+    "pipe>pipe": run_with_pipes,
+    "file>pipe": run_file_in_pipe_out,
+    "pipe>file": run_pipe_in_file_out,
+}
+
+
+class Results:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+            print(f"FAIL {name}: {detail}")
+
+
+def describe(code, out):
+    return f"exit {code!r}, output {out!r}"
+
+
+# ------------------------------------------------------------ groups
+
+
+def group_cases(program, results, cases_path):
+    for case in load_cases(cases_path):
+        data = unescape(case["input"])
+        pattern = expected_pattern(case["output"])
+        want = int(case["exit"])
+        for way, run in WAYS.items():
+            code, out = run(program, data)
+            ok = code == want and pattern.fullmatch(out) is not None
+            results.check(f"{case['name']} [{way}]", ok,
+                          f"{describe(code, out)}; want exit {want}, "
+                          f"output {case['output']}")
+
+
+REPORT_106 = (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
+              rb"  \$(?P=E)\r\n  \$[0-9A-F]{8}\r\n\r\n")
+DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"
+WORKED_INPUT = b"7\r\n2\r\n/\r\n\r\n"
+
+
+def group_handles(program, results):
+    """Handles that are closed, full, gone or of the wrong kind."""
+    devnull = os.open(os.devnull, os.O_RDWR)
+
+    # Closed standard input: the first read fails, the token is empty.
+    with tempfile.TemporaryFile() as fout:
+        proc = subprocess.Popen(
+            ["/bin/sh", "-c", 'exec "$@" <&-', "sh"] + program.argv,
+            stdout=fout, stderr=subprocess.DEVNULL)
+        code = proc.wait(timeout=TIMEOUT)
+        fout.seek(0)
+        out = fout.read()
+    results.check("closed input", code == 106 and re.fullmatch(
+        rb"vvedit chuslo a=" + REPORT_106, out) is not None,
+        describe(code, out))
+
+    # A directory as standard input reads as a failure, then 106.
+    dir_fd = os.open(".", os.O_RDONLY | os.O_DIRECTORY)
+    with tempfile.TemporaryFile() as fout:
+        code = program.run(dir_fd, fout)
+        fout.seek(0)
+        out = fout.read()
+    os.close(dir_fd)
+    results.check("directory input", code == 106 and re.fullmatch(
+        rb"vvedit chuslo a=" + REPORT_106, out) is not None,
+        describe(code, out))
+
+    # Closed standard output: the dialogue runs to its end, but its output is
+    # lost at the write-out, which must not count as success.
+    with tempfile.TemporaryFile() as fin:
+        fin.write(WORKED_INPUT)
+        fin.seek(0)
+        proc = subprocess.Popen(
+            ["/bin/sh", "-c", 'exec "$@" >&-', "sh"] + program.argv,
+            stdin=fin, stderr=subprocess.DEVNULL)
+        code = proc.wait(timeout=TIMEOUT)
+    results.check("closed output", code == 101, f"exit {code!r}")
+
+    # A stopped run keeps its own code when the output is lost as well.
+    with tempfile.TemporaryFile() as fin:
+        fin.write(b"x\r\n")
+        fin.seek(0)
+        proc = subprocess.Popen(
+            ["/bin/sh", "-c", 'exec "$@" >&-', "sh"] + program.argv,
+            stdin=fin, stderr=subprocess.DEVNULL)
+        code = proc.wait(timeout=TIMEOUT)
+    results.check("closed output after an error", code == 106,
+                  f"exit {code!r}")
+
+    # A full device is a character device: the first prompt's write fails.
+    if os.path.exists("/dev/full"):
+        with tempfile.TemporaryFile() as fin:
+            fin.write(WORKED_INPUT)
+            fin.seek(0)
+            with open("/dev/full", "wb") as full:
+                code = program.run(fin, full)
+        results.check("output to /dev/full", code == 101, f"exit {code!r}")
+
+    # The null device is a character device too: every statement is written
+    # out, all of them succeed.
+    with tempfile.TemporaryFile() as fin:
+        fin.write(WORKED_INPUT)
+        fin.seek(0)
+        code = program.run(fin, devnull)
+    results.check("output to the null device", code == 0, f"exit {code!r}")
+
+    # A pipe whose reader has gone: the write-out at exit fails.
+    for data, want in ((WORKED_INPUT, 101), (b"x\r\n", 106)):
+        r, w = os.pipe()
+        os.close(r)
+        with tempfile.TemporaryFile() as fin:
+            fin.write(data)
+            fin.seek(0)
+            code = program.run(fin, w)
+        os.close(w)
+        results.check(f"pipe without reader ({want})", code == want,
+                      f"exit {code!r}")
+
+    # The same binary and input write the same report in every run.
+    outs = {run_with_files(program, b"x\r\n")[1] for _ in range(3)}
+    results.check("report repeats", len(outs) == 1, repr(outs))
+    os.close(devnull)
+
+
+def read_until(fd, wanted, seconds):
+    data = b""
+    deadline = time.monotonic() + seconds
+    while wanted not in data:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            break
+        ready, _, _ = select.select([fd], [], [], left)
+        if not ready:
+            break
+        try:
+            chunk = os.read(fd, 1024)
+        except OSError:
+            break
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+def group_terminal(program, results):
+    """On a terminal every prompt is on the screen before the read starts."""
+    import pty
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            os.execvp(program.argv[0], program.argv)
+        finally:
+            os._exit(127)
+    screen = b""
+    ok = True
+    for prompt, answer in ((b"vvedit chuslo a=", b"7\n"),
+                           (b"vvedit chuslo b=", b"2\n"),
+                           (b"vvedit operaciyu", b"/\n")):
+        got = read_until(fd, prompt, 10)
+        screen += got
+        if prompt not in got:
+            ok = False
+            break
+        os.write(fd, answer)
+    if ok:
+        screen += read_until(fd, b" 3.500\r\n", 10)
+        ok = b" 3.500\r\n" in screen
+        os.write(fd, b"\n")
+    screen += read_until(fd, b"\0", 5)
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    code = os.waitstatus_to_exitcode(status)
+    results.check("terminal dialogue", ok and code == 0,
+                  f"exit {code}, screen {screen!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--cases",
+                        default=os.path.join(os.path.dirname(__file__),
+                                             "cases.txt"))
+    parser.add_argument("groups", nargs="+",
+                        choices=["cases", "handles", "terminal"])
+    args = parser.parse_args()
+    program = Program(os.path.abspath(args.program), args.emulator)
+    results = Results()
+    for group in args.groups:
+        if group == "cases":
+            group_cases(program, results, args.cases)
+        elif group == "handles":
+            group_handles(program, results)
+        else:
+            group_terminal(program, results)
+    print(f"{results.passed} passed, {results.failed} failed")
+    return 1 if results.failed or not results.passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

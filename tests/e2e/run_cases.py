@@ -50,12 +50,15 @@ def expected_pattern(text):
     """The expected output as a regular expression over bytes.
 
     {NAME} stands for an 8-digit upper-case hexadecimal address; a name that
-    appears twice must stand for the same address both times.
+    appears twice must stand for the same address both times. {*} stands for
+    one or more backtrace lines ("  $" and 8 digits, then CR LF).
     """
     pattern = b""
     seen = set()
-    for piece in re.split(r"(\{[A-Za-z0-9_]+\})", text):
-        if re.fullmatch(r"\{[A-Za-z0-9_]+\}", piece):
+    for piece in re.split(r"(\{[A-Za-z0-9_*]+\})", text):
+        if piece == "{*}":
+            pattern += rb"(?:  \$[0-9A-F]{8}\r\n)+"
+        elif re.fullmatch(r"\{[A-Za-z0-9_]+\}", piece):
             name = piece[1:-1].encode()
             if name in seen:
                 pattern += b"(?P=" + name + b")"

@@ -62,4 +62,68 @@ std::uint32_t report_address(const void* code_address);
 
 [[noreturn]] void exit_process(std::uint32_t code);
 
+// ---------------------------------------------------------------- processor faults
+//
+// A processor fault (an exception of the arithmetic, a stray memory access,
+// an illegal instruction) goes to one filter, installed for the whole run.
+// The filter sees the interrupted thread as a FaultContext and answers
+// whether the thread goes on (possibly elsewhere) or the fault goes on to the
+// system's own handling, which ends the process without a report. On Windows
+// this is the unhandled-exception filter; on POSIX a handler of the fault
+// signals that translates each signal into the Windows exception code of
+// the same fault.
+
+// Windows exception codes of the faults that the filter tells apart.
+constexpr std::uint32_t status_access_violation = 0xC0000005;
+constexpr std::uint32_t status_illegal_instruction = 0xC000001D;
+constexpr std::uint32_t status_array_bounds_exceeded = 0xC000008C;
+constexpr std::uint32_t status_float_denormal_operand = 0xC000008D;
+constexpr std::uint32_t status_float_divide_by_zero = 0xC000008E;
+constexpr std::uint32_t status_float_inexact_result = 0xC000008F;
+constexpr std::uint32_t status_float_invalid_operation = 0xC0000090;
+constexpr std::uint32_t status_float_overflow = 0xC0000091;
+constexpr std::uint32_t status_float_stack_check = 0xC0000092;
+constexpr std::uint32_t status_float_underflow = 0xC0000093;
+constexpr std::uint32_t status_integer_divide_by_zero = 0xC0000094;
+constexpr std::uint32_t status_integer_overflow = 0xC0000095;
+constexpr std::uint32_t status_privileged_instruction = 0xC0000096;
+constexpr std::uint32_t status_stack_overflow = 0xC00000FD;
+constexpr std::uint32_t status_control_c_exit = 0xC000013A;
+constexpr std::uint32_t status_float_multiple_traps = 0xC00002B5;
+
+// The interrupted thread as the filter sees it. The instruction and stack
+// pointers are written back when the filter lets the thread go on; the rest
+// is read only.
+struct FaultContext {
+  std::uint32_t exception_code;
+  std::uintptr_t instruction_pointer;
+  std::uintptr_t stack_pointer;
+  std::uintptr_t frame_pointer;  // the innermost frame record at the fault
+  std::uint32_t stack_segment;   // zero-extended selector
+};
+
+// The filter's answers, valued as on Windows.
+constexpr std::int32_t continue_execution = -1;  // resume with the context
+constexpr std::int32_t continue_search = 0;      // the system's own handling
+
+using FaultFilter = std::int32_t (*)(FaultContext& fault);
+
+// Installs the filter for every later fault; a null filter removes it.
+void set_fault_filter(FaultFilter filter);
+
+// The stack-segment selector of the calling thread, zero-extended; the same
+// value a FaultContext of this thread carries.
+std::uint32_t stack_segment();
+
+// Makes the interrupted thread enter `routine` as though the routine had been
+// called from the interrupted instruction: the interrupted instruction
+// pointer becomes its return address, and every register but the stack and
+// instruction pointers keeps its value at the fault. The routine must not
+// return.
+void divert_into(FaultContext& fault, void (*routine)());
+
+// Copies `size` bytes at `address` of this process into `buffer`. False,
+// instead of a fault, when any of them cannot be read.
+bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size);
+
 }  // namespace platform

@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 extern "C" const char __ehdr_start;  // first byte of the loaded executable
@@ -114,6 +117,199 @@ std::uint32_t report_address(const void* code_address) {
 // that no failure can come out as 0 (success) or as a smaller, other code.
 void exit_process(std::uint32_t code) {
   _exit(code > 255 ? 255 : static_cast<int>(code));
+}
+
+
+// ---------------------------------------------------------------- processor faults
+//
+// The filter runs in a handler of SIGFPE, SIGSEGV, SIGBUS and SIGILL, on the
+// thread that faulted. The handler describes the interrupted thread by its
+// saved registers and the Windows exception code of the fault; when the
+// filter lets the thread go on, the handler writes the instruction and stack
+// pointers back into the saved context and returns, and the thread resumes
+// there. When the filter passes the fault on, the handler restores the
+// signal's default action and returns: the faulting instruction runs again,
+// faults again, and the process ends the system's way.
+
+namespace {
+
+FaultFilter fault_filter = nullptr;
+
+constexpr int fault_signals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+
+// The handler runs on a stack of its own, so that a thread that has used up
+// its stack can still be handled.
+alignas(16) unsigned char signal_stack[64 * 1024];
+
+// A thread that has used up its stack cannot be diverted onto it: it goes on
+// here instead, as a Windows thread that overflowed its stack goes on in the
+// last pages the system keeps for it. Held statically; nothing is allocated.
+alignas(16) unsigned char reserve_stack[64 * 1024];
+
+// Code may keep data in the 128 bytes below the stack pointer; a diverted
+// thread must not overwrite them.
+constexpr std::uintptr_t red_zone = 128;
+
+// A memory fault this close to the stack pointer is a stack that has run
+// into its limit. Frames larger than this are not expected.
+constexpr std::uintptr_t stack_overflow_reach = 64 * 1024;
+
+// The trap number of an exception of the x87 unit (as opposed to SSE), and
+// the stack-fault flag of the x87 status word.
+constexpr greg_t x87_trap = 16;
+constexpr unsigned x87_stack_fault = 0x0040;
+
+std::uint32_t float_exception_code(const siginfo_t& info,
+                                   const ucontext_t& context) {
+  switch (info.si_code) {
+    case FPE_INTDIV: return status_integer_divide_by_zero;
+    case FPE_INTOVF: return status_integer_overflow;
+    case FPE_FLTDIV: return status_float_divide_by_zero;
+    case FPE_FLTOVF: return status_float_overflow;
+    case FPE_FLTUND: return status_float_underflow;
+    case FPE_FLTRES: return status_float_inexact_result;
+    case FPE_FLTSUB: return status_array_bounds_exceeded;
+    case FPE_FLTINV: {
+      // An overflow or underflow of the x87 register stack is reported as
+      // an invalid operation with the stack-fault flag set.
+      const bool x87 = context.uc_mcontext.gregs[REG_TRAPNO] == x87_trap;
+      const auto* state = context.uc_mcontext.fpregs;
+      if (x87 && state != nullptr && (state->swd & x87_stack_fault) != 0)
+        return status_float_stack_check;
+      return status_float_invalid_operation;
+    }
+    default:  // the system could not tell which exception it was
+      return status_float_multiple_traps;
+  }
+}
+
+std::uint32_t memory_exception_code(const siginfo_t& info,
+                                    std::uintptr_t stack_pointer) {
+  const auto address = reinterpret_cast<std::uintptr_t>(info.si_addr);
+  const std::uintptr_t distance = address < stack_pointer
+                                      ? stack_pointer - address
+                                      : address - stack_pointer;
+  return distance <= stack_overflow_reach ? status_stack_overflow
+                                          : status_access_violation;
+}
+
+std::uint32_t exception_code(int signal, const siginfo_t& info,
+                             const ucontext_t& context) {
+  switch (signal) {
+    case SIGFPE: return float_exception_code(info, context);
+    case SIGILL:
+      return info.si_code == ILL_PRVOPC ? status_privileged_instruction
+                                        : status_illegal_instruction;
+    default: {
+      const greg_t stack_pointer = context.uc_mcontext.gregs[REG_RSP];
+      return memory_exception_code(info,
+                                   static_cast<std::uintptr_t>(stack_pointer));
+    }
+  }
+}
+
+// On x86-64 every thread's stack lies in the one flat segment, so there is no
+// foreign stack segment to guard against. The entry and every fault report
+// the same selector, and the filter's comparison never passes a fault on.
+constexpr std::uint32_t flat_stack_segment = 0;
+
+void set_action(int signal, const struct sigaction& action) {
+  sigaction(signal, &action, nullptr);
+}
+
+struct sigaction default_action() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
+// The system's own handling: the default action of the signal. A fault
+// recurs when the handler returns; a signal that a process sent is sent
+// again, and arrives once the handler has returned.
+void pass_on(int signal, const siginfo_t& info) {
+  set_action(signal, default_action());
+  if (info.si_code <= 0) raise(signal);
+}
+
+void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
+  auto& context = *static_cast<ucontext_t*>(raw_context);
+  greg_t* registers = context.uc_mcontext.gregs;
+  // A signal that a process sent (si_code 0 or below) is no processor fault.
+  if (fault_filter == nullptr || info->si_code <= 0) {
+    pass_on(signal, *info);
+    return;
+  }
+  FaultContext fault;
+  fault.exception_code = exception_code(signal, *info, context);
+  fault.instruction_pointer = static_cast<std::uintptr_t>(registers[REG_RIP]);
+  fault.stack_pointer = static_cast<std::uintptr_t>(registers[REG_RSP]);
+  fault.frame_pointer = static_cast<std::uintptr_t>(registers[REG_RBP]);
+  fault.stack_segment = flat_stack_segment;
+  if (fault_filter(fault) != continue_execution) {
+    pass_on(signal, *info);
+    return;
+  }
+  registers[REG_RIP] = static_cast<greg_t>(fault.instruction_pointer);
+  registers[REG_RSP] = static_cast<greg_t>(fault.stack_pointer);
+}
+
+void set_signal_stack(bool in_use) {
+  stack_t stack;
+  std::memset(&stack, 0, sizeof stack);
+  stack.ss_sp = signal_stack;
+  stack.ss_size = sizeof signal_stack;
+  stack.ss_flags = in_use ? 0 : SS_DISABLE;
+  sigaltstack(&stack, nullptr);
+}
+
+}  // namespace
+
+void set_fault_filter(FaultFilter filter) {
+  fault_filter = filter;
+  if (filter == nullptr) {
+    for (int signal : fault_signals) set_action(signal, default_action());
+    set_signal_stack(false);
+    return;
+  }
+  set_signal_stack(true);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_sigaction = on_fault_signal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int signal : fault_signals) set_action(signal, action);
+}
+
+std::uint32_t stack_segment() { return flat_stack_segment; }
+
+// Writes below the interrupted stack pointer, where the sanitizer may still
+// mark stale frames of the interrupted code: that is not an error here.
+[[gnu::no_sanitize_address]] void divert_into(FaultContext& fault,
+                                              void (*routine)()) {
+  const std::uintptr_t top =
+      fault.exception_code == status_stack_overflow
+          ? reinterpret_cast<std::uintptr_t>(reserve_stack) +
+                sizeof reserve_stack
+          : fault.stack_pointer - red_zone;
+  // A call is made with the stack 16-byte aligned and pushes its return
+  // address; the routine finds the stack as after such a call.
+  const std::uintptr_t stack =
+      (top & ~std::uintptr_t{15}) - sizeof(std::uintptr_t);
+  *reinterpret_cast<std::uintptr_t*>(stack) = fault.instruction_pointer;
+  fault.stack_pointer = stack;
+  fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(routine);
+}
+
+// The system copies the bytes and fails on an address that is not mapped
+// readable, where a plain read would fault. A read that comes back short
+// fails as a whole.
+bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {
+  iovec local{buffer, size};
+  iovec remote{reinterpret_cast<void*>(address), size};
+  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  return got == static_cast<ssize_t>(size);
 }
 
 }  // namespace platform

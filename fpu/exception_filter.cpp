@@ -1,0 +1,54 @@
+#include "fpu/exception_filter.h"
+
+#include "fpu/fpu.h"
+
+std::uintptr_t fault_addresses[max_fault_level];
+std::uint8_t fault_codes[max_fault_level];
+bool fault_resets[max_fault_level];
+std::uint8_t fault_level = 0;
+
+std::uint32_t entry_stack_segment = 0;
+
+void install_exception_filter() {
+  entry_stack_segment = platform::stack_segment();
+  platform::set_fault_filter(processor_exception_filter);
+}
+
+void remove_exception_filter() { platform::set_fault_filter(nullptr); }
+
+std::int32_t processor_exception_filter(platform::FaultContext& fault) {
+  // 1. A fault on another stack segment is not the run's.
+  if (fault.stack_segment != entry_stack_segment) {
+    return platform::continue_search;
+  }
+
+  // 2.
+  const FaultTranslation translation =
+      translate_exception(fault.exception_code);
+  // 2.1. The thread retries the prefetch with the context unchanged.
+  if (fault.exception_code == platform::status_access_violation &&
+      is_prefetch_instruction(fault.instruction_pointer)) {
+    return platform::continue_execution;
+  }
+  // 2.2. The system has not enabled SSE: the probe is skipped.
+  if (fault.exception_code == platform::status_illegal_instruction &&
+      sse_probe_active) {
+    has_sse = false;
+    fault.instruction_pointer += sse_probe_length;
+    return platform::continue_execution;
+  }
+
+  // 3. The thread goes on in fault_continuation with every other register
+  // as it was at the fault.
+  if (fault_level < max_fault_level) {
+    fault_addresses[fault_level] = fault.instruction_pointer;
+    fault_codes[fault_level] = translation.code;
+    fault_resets[fault_level] = translation.reset;
+    ++fault_level;
+    platform::divert_into(fault, fault_continuation);
+    return platform::continue_execution;
+  }
+
+  // 4. All records in use.
+  return platform::continue_search;
+}

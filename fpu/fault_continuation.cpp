@@ -1,0 +1,25 @@
+#include "calculator/run.h"
+#include "fpu/exception_filter.h"
+#include "fpu/fpu.h"
+
+// Kept out of line with a frame record of its own. The diversion makes it
+// start as though called from the fault address, so its record holds the
+// fault address as return address and links to the frame record that was
+// current at the fault.
+[[gnu::noinline]] void fault_continuation() {
+  // 1.
+  const auto* own = static_cast<const FrameRecord*>(__builtin_frame_address(0));
+  const FrameRecord* fault_frame = own->link;
+
+  // 2. and 3.
+  if (fault_level > 0) --fault_level;
+  const std::uintptr_t address = fault_addresses[fault_level];
+  const std::uint8_t code = fault_codes[fault_level];
+
+  // 4. Discards the exception still pending in the x87 unit, so that the
+  // report and the exit path compute normally.
+  if (fault_resets[fault_level]) reset_fpu();
+
+  // 5.
+  run_error(code, reinterpret_cast<const void*>(address), fault_frame);
+}

@@ -1,0 +1,167 @@
+// Real processor faults, each in a child process: the run must end with the
+// report and the translated code as exit code, not with the system's death.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calculator/run.h"
+#include "console/text_stream.h"
+#include "fpu/exception_filter.h"
+#include "fpu/fpu.h"
+
+namespace {
+
+// The start-up of a run, with the report going to standard error, which is
+// where a death test reads the child's output.
+void start_run() {
+  install_exception_filter();
+  reset_fpu();
+  detect_sse();
+  reset_fpu();
+  open_standard_streams();
+  report_out.handle = platform::standard_handle(platform::StandardHandle::error);
+  io_result = 0;
+}
+
+bool is_address(const std::string& text, std::size_t at) {
+  if (text.size() < at + 8) return false;
+  for (std::size_t i = at; i < at + 8; ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+// "Runtime error <code> at $X", "  $X", `lines` backtrace lines (at least
+// one when `lines` is 0), an empty line; every line ends in CR LF. Anything
+// before the report (a sanitizer's warning) is not looked at.
+bool is_report(const std::string& output, int code, int lines) {
+  const std::string head = "Runtime error " + std::to_string(code) + " at $";
+  const std::size_t start = output.find(head);
+  if (start == std::string::npos) return false;
+  std::size_t at = start + head.size();
+  if (!is_address(output, at)) return false;
+  const std::string address = output.substr(at, 8);
+  at += 8;
+  const std::string second_line = "\r\n  $" + address + "\r\n";
+  if (output.compare(at, second_line.size(), second_line) != 0) return false;
+  at += second_line.size();
+  int found = 0;
+  while (output.compare(at, 3, "  $") == 0 && is_address(output, at + 3) &&
+         output.compare(at + 11, 2, "\r\n") == 0) {
+    ++found;
+    at += 13;
+  }
+  if (lines == 0 ? found < 1 : found != lines) return false;
+  return output.substr(at) == "\r\n";
+}
+
+class ReportMatcher : public ::testing::MatcherInterface<const std::string&> {
+ public:
+  ReportMatcher(int code, int lines) : code_(code), lines_(lines) {}
+  bool MatchAndExplain(const std::string& output,
+                       ::testing::MatchResultListener*) const override {
+    return is_report(output, code_, lines_);
+  }
+  void DescribeTo(std::ostream* os) const override {
+    *os << "is the report of run-time error " << code_;
+  }
+
+ private:
+  int code_;
+  int lines_;
+};
+
+::testing::Matcher<const std::string&> report_of(int code, int lines = 0) {
+  return ::testing::MakeMatcher(new ReportMatcher(code, lines));
+}
+
+class NoReportMatcher
+    : public ::testing::MatcherInterface<const std::string&> {
+ public:
+  bool MatchAndExplain(const std::string& output,
+                       ::testing::MatchResultListener*) const override {
+    return output.find("Runtime error") == std::string::npos;
+  }
+  void DescribeTo(std::ostream* os) const override {
+    *os << "holds no report";
+  }
+};
+
+void write_through_null() {
+  asm volatile("movb $0, (%0)" : : "r"(std::uintptr_t{0}) : "memory");
+}
+
+unsigned divide(unsigned dividend, unsigned divisor) {
+  unsigned quotient;
+  asm volatile("xorl %%edx, %%edx\n\tdivl %2"
+               : "=a"(quotient)
+               : "a"(dividend), "r"(divisor)
+               : "edx", "cc");
+  return quotient;
+}
+
+void illegal_instruction() { asm volatile("ud2"); }
+
+volatile int never = -1;
+
+[[gnu::noinline]] int recurse(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth == never) return 0;
+  return recurse(depth + 1) + frame[0];
+}
+
+using ::testing::ExitedWithCode;
+
+TEST(ProcessorFault, WriteThroughNullStopsWith216) {
+  EXPECT_EXIT((start_run(), write_through_null()), ExitedWithCode(216),
+              report_of(216));
+}
+
+TEST(ProcessorFault, IntegerDivisionByZeroStopsWith200) {
+  EXPECT_EXIT((start_run(), divide(1, 0)), ExitedWithCode(200),
+              report_of(200));
+}
+
+TEST(ProcessorFault, IllegalInstructionStopsWith216) {
+  EXPECT_EXIT((start_run(), illegal_instruction()), ExitedWithCode(216),
+              report_of(216));
+}
+
+TEST(ProcessorFault, DeepRecursionStopsWith202) {
+  EXPECT_EXIT((start_run(), recurse(0)), ExitedWithCode(202), report_of(202));
+}
+
+TEST(ProcessorFault, AFaultBeyondTheLastRecordEndsTheRunTheSystemsWay) {
+  const auto not_a_stop = [](int status) {
+    return !ExitedWithCode(216)(status) && !ExitedWithCode(0)(status);
+  };
+  EXPECT_EXIT((start_run(), fault_level = max_fault_level,
+               write_through_null()),
+              not_a_stop, ::testing::MakeMatcher(new NoReportMatcher));
+}
+
+TEST(ProcessorFault, ABrokenFrameChainEndsTheBacktraceQuietly) {
+  // The record's link leads higher up, into the system's part of the address
+  // space: the walk writes the one line and ends, and the report goes on.
+  const FrameRecord record = {
+      reinterpret_cast<const FrameRecord*>(~std::uintptr_t{0} - 0xFFFF),
+      reinterpret_cast<const void*>(&start_run)};
+  EXPECT_EXIT((start_run(),
+               run_error(106, reinterpret_cast<const void*>(&divide), &record)),
+              ExitedWithCode(106), report_of(106, 1));
+}
+
+TEST(ProcessorFault, AFaultingProbeIsSkipped) {
+  install_exception_filter();
+  has_sse = true;
+  sse_probe_active = true;
+  asm volatile(".byte 0x0F, 0x0B, 0x90" ::: "memory");  // ud2, then a NOP
+  sse_probe_active = false;
+  remove_exception_filter();
+  EXPECT_FALSE(has_sse);
+  EXPECT_EQ(fault_level, 0);
+}
+
+}  // namespace

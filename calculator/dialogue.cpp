@@ -51,6 +51,22 @@ std::uint8_t operation;
   io_check();
 }
 
+[[gnu::always_inline]] inline bool is_arithmetic(std::uint8_t byte) {
+  return byte == '+' || byte == '-' || byte == '*' || byte == '/';
+}
+
+// Both operands widen exactly; the result stays in extended precision.
+[[gnu::always_inline]] inline long double compute(std::uint8_t byte,
+                                                  long double x,
+                                                  long double y) {
+  switch (byte) {
+    case '+': return x + y;
+    case '-': return x - y;
+    case '*': return x * y;
+    default: return x / y;
+  }
+}
+
 [[gnu::always_inline]] inline void write_result(long double result) {
   write_real(console_out, result, RealKind::double_, result_width,
              result_decimals);
@@ -75,6 +91,10 @@ void run_dialogue() {
   write_prompt(prompt_a);
   read_operand(a);
   write_prompt(prompt_b);
+  // A value of `a` beyond the double range overflowed at its store; the
+  // exception is delivered here, once the prompt for `b` is out and before
+  // anything is read for it.
+  deliver_pending_exception();
   read_operand(b);
   write_prompt(prompt_operation);
   operation = read_char(console_in);
@@ -82,15 +102,15 @@ void run_dialogue() {
   read_line_end(console_in);
   io_check();
 
-  // Both operands widen exactly; the result stays in extended precision.
-  const long double x = a;
-  const long double y = b;
-  switch (operation) {
-    case '+': write_result(x + y); break;
-    case '-': write_result(x - y); break;
-    case '*': write_result(x * y); break;
-    case '/': write_result(x / y); break;
-    default: write_line(operation_not); break;
+  if (is_arithmetic(operation)) {
+    // An overflow of the store into `b` is delivered before the operands are
+    // loaded; a fault of the operation itself (a zero divisor) right after
+    // it, before anything of the result line is written. Any other
+    // operation byte meets no floating-point instruction at all.
+    deliver_pending_exception();
+    write_result(deliver_pending_exception(compute(operation, a, b)));
+  } else {
+    write_line(operation_not);
   }
 
   read_line_end(console_in);  // the final wait for Enter

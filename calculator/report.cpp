@@ -54,8 +54,14 @@ void write_backtrace(TextStream& stream, const FrameRecord* frame) {
   int count = 0;
   // Each record must lie above the one before it, or the chain is broken.
   while (reinterpret_cast<std::uintptr_t>(current) > previous) {
-    const void* return_address = current->return_address;
-    const FrameRecord* caller = current->link;
+    // A link into unreadable memory ends the walk instead of faulting.
+    FrameRecord record;
+    if (!platform::read_own_memory(reinterpret_cast<std::uintptr_t>(current),
+                                   &record, sizeof record)) {
+      return;
+    }
+    const void* return_address = record.return_address;
+    const FrameRecord* caller = record.link;
     if (return_address == nullptr) return;
     write_backtrace_line(stream, return_address);
     if (caller == nullptr) return;

@@ -16,3 +16,48 @@ enum class RealKind : std::uint8_t {
   currency = 4,
   quad = 5,
 };
+
+struct RealKindConstants {
+  // Width taken for the width -32767; in the exponent form, the width below
+  // which the digit count comes from the width.
+  std::int32_t max_length;
+  // Smallest width the exponent form honours.
+  std::int32_t min_length;
+  // Characters of "E", the exponent sign and the exponent digits; the digits
+  // are filled with leading zeros to exponent_length - 2 (none for currency).
+  std::int32_t exponent_length;
+  // About one unit in the last place of the kind, as a relative lift before
+  // rounding and as the tolerance of the digit-counting tests.
+  long double round_correction;
+  // Starting digit budget, and the most decimals a fixed-form text can have.
+  std::int32_t significant_digits;
+};
+
+inline constexpr RealKindConstants real_kind_table[] = {
+    {16, 8, 4, 1.1920928955e-07L, 10},   // single, 32-bit
+    {22, 9, 5, 2.2204460493e-16L, 15},   // double, 64-bit
+    {25, 10, 6, 1.0842021725e-19L, 17},  // extended, 80-bit
+    {23, 10, 6, 2.2204460493e-16L, 15},  // comp, 64-bit integer
+    {25, 10, 0, 1.0842021725e-19L, 23},  // currency, fixed-point
+    {25, 10, 6, 1.0842021725e-19L, 17},  // quad, 128-bit
+};
+
+constexpr bool significant_digits_fit_lengths() {
+  for (const RealKindConstants& k : real_kind_table) {
+    if (k.significant_digits != k.max_length - k.exponent_length - 2) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(significant_digits_fit_lengths(),
+              "significant digits are max_length - exponent_length - 2");
+
+// A value outside the enumeration is taken as double, the kind the
+// calculator uses, so that no lookup leaves the table.
+constexpr const RealKindConstants& real_kind_constants(RealKind kind) {
+  const auto index = static_cast<std::uint8_t>(kind);
+  return index < sizeof real_kind_table / sizeof real_kind_table[0]
+             ? real_kind_table[index]
+             : real_kind_table[static_cast<std::uint8_t>(RealKind::double_)];
+}

@@ -1,0 +1,144 @@
+#include "decimal/format_real.h"
+
+#include <cmath>
+
+#include "decimal/emit_integer_digits.h"
+#include "decimal/extended_bits.h"
+#include "decimal/integer_part.h"
+#include "decimal/real_layout.h"
+#include "decimal/work_text.h"
+
+namespace {
+
+constexpr std::int32_t largest_fixed_exponent = 35;
+
+constexpr long double ten = 10.0L;
+constexpr long double one = 1.0L;
+constexpr long double one_half = 0.5L;
+constexpr long double one_tenth = 0.1L;  // the extended value nearest 0.1
+
+void put_text(const char* piece, TextBuilder& out) {
+  while (*piece != '\0') out.put(*piece++);
+}
+
+// "+Inf", "-Inf" or "Nan" (a NaN whatever its sign).
+void put_special(ExtendedBits bits, TextBuilder& out) {
+  if (!is_infinity(bits)) {
+    put_text("Nan", out);
+  } else {
+    put_text(bits.sign ? "-Inf" : "+Inf", out);
+  }
+}
+
+// One multiplied by ten `count` times, one rounding per multiplication.
+long double power_of_ten(std::int32_t count) {
+  long double power = one;
+  for (std::int32_t i = 0; i < count; ++i) power = power * ten;
+  return power;
+}
+
+}  // namespace
+
+// The numbered steps below are in the order the digits depend on: each
+// arithmetic step is one extended rounding.
+int format_real(long double value, RealKind kind, std::int32_t width,
+                std::int32_t decimals, char (&text)[max_real_text]) {
+  TextBuilder out{text, max_real_text, 0};
+
+  // 1.
+  const RealKindConstants& k = real_kind_constants(kind);
+  if (width == default_real_width) width = k.max_length;
+
+  // 2. Infinities and NaNs, told apart by their bits alone.
+  const ExtendedBits bits = extended_bits(value);
+  if (is_infinity_or_nan(bits)) {
+    put_special(bits, out);
+    return pad_to_width(out, width);
+  }
+
+  // 3.
+  const bool negative = bits.sign;
+  long double d = std::fabs(value);
+
+  // 4. The digit budget: the kind's significant digits, or for the exponent
+  //    form what a width below max_length leaves room for.
+  std::int32_t digits_left = k.significant_digits;
+  if (decimals > digits_left) decimals = digits_left;
+  if (decimals < 0) {
+    if (width >= 0 && width < k.min_length) width = k.min_length;
+    if (width > 0 && width < k.max_length) {
+      digits_left = width - k.exponent_length - 2;
+    }
+  }
+
+  // 5.
+  WorkText work;
+  start_work_text(work, digits_left);
+
+  // 6.
+  emit_integer_digits(d, k.round_correction, work);
+  const bool wrote_integer_digits = work.length > first_digit;
+
+  // 7. Only the fraction is left to generate.
+  if (d > one - k.round_correction) d = frac_part(d);
+
+  // 8. The requested decimals may end the digits sooner.
+  if (decimals >= 0 && work.digits_left > decimals) {
+    work.digits_left = decimals;
+  }
+
+  // 9. Leading zeros of a fraction below one tenth; in the fixed form each
+  //    uses up one decimal, so the budget can become negative.
+  if (!wrote_integer_digits && d != 0.0L) {
+    const long double threshold = one_tenth - k.round_correction;
+    while (d < threshold) {
+      d = d * ten;
+      --work.decimal_exponent;
+      if (decimals >= 0) --work.digits_left;
+    }
+    --work.decimal_exponent;
+  }
+
+  // 10. Fraction digits, rounded half-up once at the last of them.
+  if (work.digits_left >= 0) {
+    // 10.1
+    const long double half_unit = one_half / power_of_ten(work.digits_left);
+    // 10.2 Lift a fraction that lies just below a half-way point only
+    //      because a short decimal has no exact binary form (0.0045).
+    if (kind != RealKind::single) {
+      const long double lift = d * k.round_correction;
+      d = d + lift;
+    }
+    // 10.3
+    if (d >= half_unit) d = d + half_unit;
+    // 10.4 The rounding reached the units: carry into the digits so far.
+    if (int_part(d) == one) {
+      round_up_digits(work, work.length - 1);
+      d = frac_part(d);
+    }
+    // 10.5
+    for (std::int32_t i = 0; i < work.digits_left; ++i) {
+      d = frac_part(d) * ten;
+      append_digit(work, int_part(d));
+    }
+  }
+
+  // 11. The carry digit stays only when rounding reached it.
+  RealDigits digits{negative, work.chars + first_digit,
+                    work.length - first_digit, work.decimal_exponent};
+  if (work.chars[carry_digit] != '0') {
+    digits.digits = work.chars + carry_digit;
+    ++digits.count;
+    ++digits.exponent;
+  }
+
+  // 12.
+  if (decimals < 0 || digits.exponent > largest_fixed_exponent) {
+    lay_out_exponent(digits, k.exponent_length, out);
+  } else {
+    lay_out_fixed(digits, decimals, out);
+  }
+
+  // 13. A width above max_real_text fills to max_real_text only.
+  return pad_to_width(out, width);
+}

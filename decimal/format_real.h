@@ -13,8 +13,12 @@ constexpr std::int32_t default_real_width = -32767;
 
 // Writes the text of `value` into `text` and returns its length (at most
 // max_real_text). Decimals >= 0 ask for the fixed form with that many
-// decimals; values from 1e36 on, and decimals < 0, give the exponent form.
-// The width is a minimum: blanks are put in front up to it.
+// decimals, lowered to the kind's significant digits; a value whose first
+// digit, after rounding, stands at 10^36 or higher, and decimals < 0, give
+// the exponent form. The width is a minimum: blanks are put in front up to
+// it. A width above max_real_text fills to max_real_text, so the text never
+// outgrows the buffer. Any bit pattern is accepted: infinities give "+Inf"
+// and "-Inf", NaNs "Nan".
 //   format_real(3.5L, RealKind::double_, 6, 3, text)   -> " 3.500"
 //   format_real(1e40L, RealKind::double_, 6, 3, text)  -> " 1.00000000000000E+040"
 //   format_real(123.456L, RealKind::double_, default_real_width, -1, text)

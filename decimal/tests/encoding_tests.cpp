@@ -1,0 +1,107 @@
+// Every 80-bit encoding yields a bounded text, for every kind, width and
+// number of decimals: the encodings the unit never produces itself
+// included, which it takes as invalid operands (a NaN) or as denormals.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "decimal/extended_bits.h"
+#include "decimal/tests/decimal_test_support.h"
+
+namespace {
+
+constexpr std::uint64_t integer_bit = extended_integer_bit;
+constexpr std::uint64_t low_bits = ~extended_integer_bit;
+
+long double from_bits(bool sign, std::uint16_t exponent,
+                      std::uint64_t significand) {
+  return extended_from_bits({sign, exponent, significand});
+}
+
+std::vector<long double> awkward_values() {
+  std::vector<long double> values = {
+      0.0L,
+      -0.0L,
+      std::numeric_limits<long double>::max(),
+      -std::numeric_limits<long double>::max(),
+      std::numeric_limits<long double>::min(),
+      std::numeric_limits<long double>::denorm_min(),
+      -std::numeric_limits<long double>::denorm_min(),
+      0.9999999999999999999L,
+      9.9999999999999999999e35L,
+      1e36L,
+      0.1L,
+      0.5L,
+  };
+  for (const bool sign : {false, true}) {
+    // Unnormals: integer bit clear under a non-zero exponent.
+    values.push_back(from_bits(sign, 1, 0));
+    values.push_back(from_bits(sign, 16383, low_bits));
+    values.push_back(from_bits(sign, 32766, 1));
+    // Pseudo-denormals: integer bit set under the zero exponent.
+    values.push_back(from_bits(sign, 0, integer_bit));
+    values.push_back(from_bits(sign, 0, ~std::uint64_t{0}));
+    // Pseudo-infinity and pseudo-NaN: integer bit clear, exponent all ones.
+    values.push_back(from_bits(sign, 32767, 0));
+    values.push_back(from_bits(sign, 32767, 1));
+    // Largest and smallest significands of the largest finite exponent.
+    values.push_back(from_bits(sign, 32766, ~std::uint64_t{0}));
+    values.push_back(from_bits(sign, 32766, integer_bit));
+  }
+  return values;
+}
+
+const RealKind all_kinds[] = {RealKind::single,   RealKind::double_,
+                              RealKind::extended, RealKind::comp,
+                              RealKind::currency, RealKind::quad};
+
+bool allowed_character(char c) {
+  return std::string(" +-.0123456789EINnaf").find(c) != std::string::npos;
+}
+
+TEST(FormatBounds, EveryEncodingKindWidthAndDecimals) {
+  const std::int32_t widths[] = {default_real_width, -32766, -1, 0, 1, 6,
+                                 9, 16, 22, 25, 254, 255, 256, 300};
+  for (const long double value : awkward_values()) {
+    for (const RealKind kind : all_kinds) {
+      const std::int32_t max_length = real_kind_constants(kind).max_length;
+      for (const std::int32_t width : widths) {
+        for (std::int32_t decimals = -20; decimals <= 40; ++decimals) {
+          char text[max_real_text];
+          const int length = format_real(value, kind, width, decimals, text);
+          const std::int32_t minimum =
+              width == default_real_width ? max_length : width;
+          ASSERT_LE(length, max_real_text);
+          ASSERT_GE(length, minimum < max_real_text ? minimum : max_real_text);
+          for (int i = 0; i < length; ++i) {
+            ASSERT_TRUE(allowed_character(text[i]))
+                << std::string(text, static_cast<std::size_t>(length));
+          }
+        }
+      }
+    }
+  }
+}
+
+// The unit reads a pseudo-denormal as the denormal-exponent value it
+// spells, so it prints as the smallest normal with the same significand.
+TEST(FormatEncodings, PseudoDenormalPrintsAsItsValue) {
+  const long double pseudo = from_bits(false, 0, integer_bit);
+  EXPECT_EQ(format(pseudo, RealKind::double_, default_real_width, -1),
+            format(std::numeric_limits<long double>::min(), RealKind::double_,
+                   default_real_width, -1));
+}
+
+// Exponent all ones: the low 63 bits decide, the integer bit is not read.
+TEST(FormatEncodings, PseudoInfinityAndPseudoNan) {
+  EXPECT_EQ(format(from_bits(false, 32767, 0), RealKind::double_, 6, 3),
+            "  +Inf");
+  EXPECT_EQ(format(from_bits(true, 32767, 0), RealKind::double_, 6, 3),
+            "  -Inf");
+  EXPECT_EQ(format(from_bits(true, 32767, 1), RealKind::double_, 6, 3),
+            "   Nan");
+}
+
+}  // namespace

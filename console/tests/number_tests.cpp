@@ -1,0 +1,144 @@
+#include "console/tests/stream_fixture.h"
+#include "decimal/parse_real.h"
+
+namespace {
+
+using Numbers = StreamTest;
+
+const std::string ctrl_z(1, '\x1a');
+
+// What read_real returns, the code it leaves and what stays unread.
+TEST_F(Numbers, ReadRealTakesOneTokenAndLeavesTheRestOfTheLine) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> pieces;
+    long double value;
+    std::uint16_t code;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"a number", {"7\r\n"}, 7.0L, 0, "\r\n"},
+      {"the first of two", {" 12 34\r\n"}, 12.0L, 0, " 34\r\n"},
+      {"ends at a tab", {"7\t8\n"}, 7.0L, 0, "\t8\n"},
+      {"after empty lines", {"\r\n", "\r\n  -2.5\r\n"}, -2.5L, 0, "\r\n"},
+      {"split across reads", {"1", "2", ".5 "}, 12.5L, 0, " "},
+      {"ends with the input", {"42"}, 42.0L, 0, ""},
+      {"a rejected token is consumed", {"12abc\r\n"}, 0.0L, 106, "\r\n"},
+      {"no input", {}, 0.0L, 106, ""},
+      {"end of input after blanks", {"  \r\n", "\t"}, 0.0L, 0, ""},
+      {"byte 26 first", {ctrl_z + "7\r\n"}, 0.0L, 106, ctrl_z + "7\r\n"},
+      {"blanks then byte 26", {" \r\n" + ctrl_z}, 0.0L, 106, ctrl_z},
+      {"byte 26 ends the token", {"7" + ctrl_z}, 7.0L, 0, ctrl_z},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    fake_platform::reset();
+    io_result = 0;
+    open_with_input(c.pieces);
+    EXPECT_EQ(read_real(console_in), c.value);
+    EXPECT_EQ(io_result, c.code);
+    io_result = 0;
+    EXPECT_EQ(rest_of_input(), c.rest);
+  }
+}
+
+// Only the first 255 bytes of a longer token are converted; the rest of it
+// is left for read_line_end.
+TEST_F(Numbers, ReadRealConvertsTheFirst255BytesOfALongToken) {
+  const std::string digits(300, '1');
+  open_with_input({digits + "\r\nX"});
+  const long double value = read_real(console_in);
+  EXPECT_EQ(value, parse_real(digits.data(), 255).value);
+  EXPECT_EQ(io_result, 0);
+  read_line_end(console_in);
+  EXPECT_EQ(rest_of_input(), "X");
+}
+
+// A failed read leaves its translated code unless the token is rejected:
+// then 106 replaces it. A broken pipe is only end of input.
+TEST_F(Numbers, ReadRealAfterAFailedRead) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> pieces;
+    int failing_read;
+    std::uint32_t error;
+    long double value;
+    std::uint16_t code;
+  };
+  const Case cases[] = {
+      {"first read fails", {"7\r\n"}, 1, 6, 0.0L, 106},
+      {"fails while skipping blanks", {" \r\n"}, 2, 5, 0.0L, 5},
+      {"fails after an accepted token", {"12"}, 2, 5, 12.0L, 5},
+      {"fails after a rejected token", {"12a"}, 2, 5, 0.0L, 106},
+      {"broken pipe after a token", {"12"}, 2, 109, 12.0L, 0},
+      {"broken pipe at once", {"12"}, 1, 109, 0.0L, 106},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    fake_platform::reset();
+    io_result = 0;
+    fake_platform::fail_read(input_handle, c.failing_read, c.error);
+    open_with_input(c.pieces);
+    EXPECT_EQ(read_real(console_in), c.value);
+    EXPECT_EQ(io_result, c.code);
+  }
+}
+
+TEST_F(Numbers, ReadRealNeedsAnInputStreamAndNoPendingCode) {
+  open_with_input({"7\r\n"});
+  TextStream closed;
+  initialise_stream(closed);
+  EXPECT_EQ(read_real(console_out), 0.0L);
+  EXPECT_EQ(io_result, io_not_input);
+  io_result = 0;
+  EXPECT_EQ(read_real(closed), 0.0L);
+  EXPECT_EQ(io_result, io_stream_closed);
+  io_result = 150;
+  EXPECT_EQ(read_real(console_in), 0.0L);
+  EXPECT_EQ(io_result, 150);
+  EXPECT_TRUE(fake_platform::reads(input_handle).empty());
+}
+
+// The stream writes format_real's text, with blanks in front only where that
+// text is shorter than the width: format_real itself stops at 255.
+TEST_F(Numbers, WriteRealWritesTheFormattedText) {
+  struct Case {
+    long double value;
+    std::int32_t width;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {3.5L, 6, " 3.500"},
+      {14.0L, 6, "14.000"},
+      {-5.0L, 6, "-5.000"},
+      {1.0L / 3.0L, 6, " 0.333"},
+      {1e40L, 6, " 1.00000000000000E+040"},
+      {7.0L, 300, std::string(295, ' ') + "7.000"},
+  };
+  for (const Case& c : cases) {
+    fake_platform::reset();
+    open();
+    write_real(console_out, c.value, RealKind::double_, c.width, 3);
+    write_line_end(console_out);
+    flush_stream(console_out);
+    EXPECT_EQ(fake_platform::written(output_handle), c.expected + "\r\n");
+    EXPECT_EQ(io_result, 0);
+  }
+}
+
+TEST_F(Numbers, WriteRealNeedsAnOutputStreamAndNoPendingCode) {
+  open();
+  TextStream closed;
+  initialise_stream(closed);
+  write_real(console_in, 3.5L, RealKind::double_, 6, 3);
+  EXPECT_EQ(io_result, io_not_output);
+  io_result = 0;
+  write_real(closed, 3.5L, RealKind::double_, 6, 3);
+  EXPECT_EQ(io_result, io_stream_closed);
+  io_result = 150;
+  write_real(console_out, 3.5L, RealKind::double_, 6, 3);
+  EXPECT_EQ(console_out.position, 0);
+  EXPECT_EQ(io_result, 150);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "fpu/fpu.h"
+
 namespace {
 
 constexpr long double ten = 10.0L;
@@ -136,8 +138,9 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   }
 
   // 9. The power overflows here when n is 4933 or more, and the product
-  //    when the value leaves the range.
-  value = scale(value, power_of_ten(n), divide);
+  //    when the value leaves the range. The wait delivers an overflow of the
+  //    scaling here, inside the conversion, and not in the caller.
+  value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
 
   // 10. The scaling came first, so trailing characters do not keep a
   //     token from overflowing.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,10 +14,12 @@ struct Case {
   bool prefetch;
 };
 
+// The prefixes, then as much of 0F 18 as fits into the 16 bytes.
 std::vector<unsigned char> prefixed(int prefixes, unsigned char prefix) {
   std::vector<unsigned char> bytes(static_cast<std::size_t>(prefixes), prefix);
   bytes.push_back(0x0F);
   bytes.push_back(0x18);
+  bytes.resize(std::min<std::size_t>(bytes.size(), 16));
   return bytes;
 }
 
@@ -48,7 +51,7 @@ const Case cases[] = {
     {"hlt is no prefix", {0xF4, 0x0F, 0x18, 0x00}, false},
     {"accepted prefix, then a rejected one", {0x66, 0x48, 0x0F, 0x18}, false},
     {"14 prefixes and the opcode", prefixed(14, 0x66), true},
-    {"15 prefixes without an opcode", prefixed(15, 0x66), false},
+    {"15 prefixes, the opcode beyond them", prefixed(15, 0x66), false},
     {"16 prefixes", prefixed(16, 0xF3), false},
 };
 

@@ -62,6 +62,12 @@ const FormatCase fixed_cases[] = {
     // A fraction whose leading zeros use up every decimal.
     {stored("0.00001"), RealKind::double_, 0, 3, "0.000"},
     {-1e-4000L, RealKind::double_, 0, 3, "-0.000"},
+    // Long integer parts: up to 18 quotients give a digit each; beyond that
+    // 17 digits come from the ring and the next one rounds them.
+    {123456789012345678.0L, RealKind::currency, 0, 0, "123456789012345678"},
+    {12345678901234567890123.0L, RealKind::currency, 0, 0,
+     "12345678901234568000000"},
+    {123456789012345678.0L, RealKind::extended, 0, 1, "123456789012345680.0"},
     // The width is a minimum, and -32767 stands for max_length.
     {stored("5"), RealKind::double_, -5, 3, "5.000"},
     {stored("5"), RealKind::double_, 3, 3, "5.000"},

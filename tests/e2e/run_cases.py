@@ -328,6 +328,12 @@ def group_terminal(program, results):
     pid, fd = pty.fork()
     if pid == 0:
         try:
+            # The program's bytes reach the screen unchanged: the terminal
+            # would otherwise turn its LF into CR LF a second time.
+            import termios
+            attributes = termios.tcgetattr(1)
+            attributes[1] &= ~termios.OPOST
+            termios.tcsetattr(1, termios.TCSANOW, attributes)
             os.execvp(program.argv[0], program.argv)
         finally:
             os._exit(127)

@@ -7,7 +7,7 @@ and a few situations of the handles themselves (a terminal, closed handles,
 a full device, a pipe without a reader, a directory as input).
 
 Usage: run_cases.py --program PATH [--emulator CMD] GROUP...
-Groups: cases, handles, terminal.
+Groups: cases, handles, terminal, heap (needs valgrind).
 """
 import argparse
 import os
@@ -360,6 +360,26 @@ def group_terminal(program, results):
                   f"exit {code}, screen {screen!r}")
 
 
+def group_heap(program, results):
+    """A whole run allocates nothing on the heap (counted by valgrind, which
+    is used here only to count: it computes long double in 64 bits)."""
+    inputs = {"dialogue": WORKED_INPUT, "report": b"x\r\n",
+              "fault": b"7\r\n0\r\n/\r\n\r\n"}
+    for name, data in inputs.items():
+        with tempfile.TemporaryFile() as fin, \
+                tempfile.TemporaryDirectory() as folder:
+            fin.write(data)
+            fin.seek(0)
+            log = os.path.join(folder, "valgrind.log")
+            subprocess.run(["valgrind", f"--log-file={log}"] + program.argv,
+                           stdin=fin, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=120)
+            with open(log, encoding="latin-1") as f:
+                text = f.read()
+        results.check(f"no heap allocation ({name})",
+                      "total heap usage: 0 allocs" in text, text[-400:])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -368,7 +388,7 @@ def main():
                         default=os.path.join(os.path.dirname(__file__),
                                              "cases.txt"))
     parser.add_argument("groups", nargs="+",
-                        choices=["cases", "handles", "terminal"])
+                        choices=["cases", "handles", "terminal", "heap"])
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator)
     results = Results()
@@ -377,6 +397,8 @@ def main():
             group_cases(program, results, args.cases)
         elif group == "handles":
             group_handles(program, results)
+        elif group == "heap":
+            group_heap(program, results)
         else:
             group_terminal(program, results)
     print(f"{results.passed} passed, {results.failed} failed")

@@ -1,0 +1,28 @@
+// One whole run of the calculator over the scripted platform.
+//
+//   fake_platform::reset();
+//   fake_platform::add_input(0, "7\r\n2\r\n/\r\n\r\n");
+//   run_dialogue_over_fake().exit_code;   // 0
+//   fake_platform::written(1);  // "vvedit chuslo a=vvedit ... 3.500\r\n"
+#pragma once
+
+#include <cstdint>
+
+struct DialogueEnd {
+  std::uint32_t exit_code;
+  // The x87 status word as the run left it. Its exception flags tell which
+  // exceptions the run's arithmetic and conversions raised, masked or not.
+  std::uint16_t x87_status;
+};
+
+// x87 status flags of the exceptions the run's own mode turns into
+// run-time errors: invalid operation, division by zero, overflow.
+constexpr std::uint16_t x87_stopping_flags = 0x0001 | 0x0004 | 0x0008;
+
+// Starts the dialogue as the process entry does, with a null frame link, so
+// that every report ends its backtrace at run_dialogue as in the program,
+// and returns how the process ended. The processor-exception handler is not
+// installed: the fake platform diverts no processor fault. The run state is
+// set back to its start first; the caller scripts the fake platform. The
+// caller's floating-point control settings are restored afterwards.
+DialogueEnd run_dialogue_over_fake();

@@ -1,7 +1,7 @@
 # Thin layer over the CMake presets; every build lives in build/<preset>.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test debug test-debug asan test-asan clean
+.PHONY: all build run test debug test-debug asan test-asan fuzz clean
 
 all: build
 
@@ -30,6 +30,14 @@ asan:
 
 test-asan: asan
 	ctest --preset asan -j $(JOBS)
+
+# Every fuzz target (clang, libFuzzer, sanitizers) for FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 60
+
+fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+	fuzz/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,0 +1,129 @@
+// Windows implementation of the platform interface (32-bit x86).
+//
+// Each operation is the Windows call it is named after. The program is built
+// for the console subsystem, so the system gives it a console (or the one of
+// the command that started it) and the three standard handles before the
+// entry runs; mark_console_program has nothing left to do.
+#include "platform/platform.h"
+
+#include <windows.h>
+
+// The system headers name a compiler intrinsic with a macro of this name,
+// which would rename the member of FaultContext.
+#undef exception_code
+
+namespace platform {
+
+static_assert(sizeof(Handle) == sizeof(HANDLE), "a Handle holds a HANDLE");
+
+namespace {
+
+HANDLE os_handle(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+void mark_console_program() {}
+
+Handle standard_handle(StandardHandle which) {
+  const auto number = static_cast<DWORD>(static_cast<std::int32_t>(which));
+  return reinterpret_cast<Handle>(GetStdHandle(number));
+}
+
+bool is_character_device(Handle handle) {
+  return GetFileType(os_handle(handle)) == FILE_TYPE_CHAR;
+}
+
+bool read_file(Handle handle, void* buffer, std::uint32_t size,
+               std::uint32_t& delivered) {
+  DWORD got = 0;
+  const BOOL ok = ReadFile(os_handle(handle), buffer, size, &got, nullptr);
+  delivered = got;
+  return ok != FALSE;
+}
+
+bool write_file(Handle handle, const void* bytes, std::uint32_t count,
+                std::uint32_t& written) {
+  DWORD put = 0;
+  const BOOL ok = WriteFile(os_handle(handle), bytes, count, &put, nullptr);
+  written = put;
+  return ok != FALSE;
+}
+
+std::uint32_t last_error() { return GetLastError(); }
+
+bool console_mode(Handle handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(os_handle(handle), &mode) != FALSE;
+}
+
+std::uint32_t console_output_code_page() { return GetConsoleOutputCP(); }
+
+// Code addresses are 32 bits wide, and the image is linked without a dynamic
+// base, so it loads at its preferred address in every run.
+std::uint32_t report_address(const void* code_address) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(code_address));
+}
+
+void exit_process(std::uint32_t code) { ExitProcess(code); }
+
+// ---------------------------------------------------------------- processor faults
+//
+// The filter is the process's unhandled-exception filter: the system calls it
+// on the faulting thread when no handler of the thread took the exception.
+// The C runtime installs a filter of its own at start-up; ours replaces it.
+
+namespace {
+
+FaultFilter fault_filter = nullptr;
+
+LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception) {
+  if (fault_filter == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  CONTEXT& context = *exception->ContextRecord;
+  FaultContext fault;
+  fault.exception_code = exception->ExceptionRecord->ExceptionCode;
+  fault.instruction_pointer = context.Eip;
+  fault.stack_pointer = context.Esp;
+  fault.frame_pointer = context.Ebp;
+  fault.stack_segment = context.SegSs;
+  const std::int32_t verdict = fault_filter(fault);
+  if (verdict == continue_execution) {
+    context.Eip = static_cast<DWORD>(fault.instruction_pointer);
+    context.Esp = static_cast<DWORD>(fault.stack_pointer);
+  }
+  return verdict;
+}
+
+}  // namespace
+
+void set_fault_filter(FaultFilter filter) {
+  fault_filter = filter;
+  SetUnhandledExceptionFilter(filter != nullptr ? on_unhandled_exception
+                                                : nullptr);
+}
+
+std::uint32_t stack_segment() {
+  std::uint16_t selector;
+  asm volatile("movw %%ss, %0" : "=r"(selector));
+  return selector;
+}
+
+// The routine finds the stack as after a call from an aligned call site: its
+// return address, the interrupted instruction, just below a 16-byte boundary
+// under the interrupted stack pointer.
+void divert_into(FaultContext& fault, void (*routine)()) {
+  const std::uintptr_t stack =
+      (fault.stack_pointer & ~std::uintptr_t{15}) - sizeof(std::uintptr_t);
+  *reinterpret_cast<std::uintptr_t*>(stack) = fault.instruction_pointer;
+  fault.stack_pointer = stack;
+  fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(routine);
+}
+
+bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {
+  SIZE_T got = 0;
+  const BOOL ok =
+      ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<LPCVOID>(address),
+                        buffer, size, &got);
+  return ok != FALSE && got == size;
+}
+
+}  // namespace platform

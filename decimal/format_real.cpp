@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "decimal/emit_fraction_digits.h"
 #include "decimal/emit_integer_digits.h"
 #include "decimal/extended_bits.h"
+#include "decimal/fixed_digits.h"
 #include "decimal/integer_part.h"
+#include "decimal/powers_of_ten.h"
 #include "decimal/real_layout.h"
 #include "decimal/work_text.h"
 
@@ -30,50 +33,19 @@ void put_special(ExtendedBits bits, TextBuilder& out) {
   }
 }
 
-// One multiplied by ten `count` times, one rounding per multiplication.
-long double power_of_ten(std::int32_t count) {
-  long double power = one;
-  for (std::int32_t i = 0; i < count; ++i) power = power * ten;
-  return power;
+// One half divided by one multiplied by ten `count` times (each product
+// rounded), the quotient rounded: the same value for the same count, taken
+// from the tables. No kind asks for more digits than the half units cover.
+long double half_unit(std::int32_t count) {
+  if (count <= largest_half_unit_power) return half_units.value[count];
+  return one_half / powers_of_ten.value[count];
 }
 
-}  // namespace
-
-// The numbered steps below are in the order the digits depend on: each
-// arithmetic step is one extended rounding.
-int format_real(long double value, RealKind kind, std::int32_t width,
-                std::int32_t decimals, char (&text)[max_real_text]) {
-  TextBuilder out{text, max_real_text, 0};
-
-  // 1.
+// Steps 6 to 10 on extended values: the digits of d (the magnitude) into
+// `work`, with `decimals` as step 4 left it.
+void generate_digits(long double d, RealKind kind, std::int32_t decimals,
+                     WorkText& work) {
   const RealKindConstants& k = real_kind_constants(kind);
-  if (width == default_real_width) width = k.max_length;
-
-  // 2. Infinities and NaNs, told apart by their bits alone.
-  const ExtendedBits bits = extended_bits(value);
-  if (is_infinity_or_nan(bits)) {
-    put_special(bits, out);
-    return pad_to_width(out, width);
-  }
-
-  // 3.
-  const bool negative = bits.sign;
-  long double d = std::fabs(value);
-
-  // 4. The digit budget: the kind's significant digits, or for the exponent
-  //    form what a width below max_length leaves room for.
-  std::int32_t digits_left = k.significant_digits;
-  if (decimals > digits_left) decimals = digits_left;
-  if (decimals < 0) {
-    if (width >= 0 && width < k.min_length) width = k.min_length;
-    if (width > 0 && width < k.max_length) {
-      digits_left = width - k.exponent_length - 2;
-    }
-  }
-
-  // 5.
-  WorkText work;
-  start_work_text(work, digits_left);
 
   // 6.
   emit_integer_digits(d, k.round_correction, work);
@@ -102,7 +74,7 @@ int format_real(long double value, RealKind kind, std::int32_t width,
   // 10. Fraction digits, rounded half-up once at the last of them.
   if (work.digits_left >= 0) {
     // 10.1
-    const long double half_unit = one_half / power_of_ten(work.digits_left);
+    const long double half = half_unit(work.digits_left);
     // 10.2 Lift a fraction that lies just below a half-way point only
     //      because a short decimal has no exact binary form (0.0045).
     if (kind != RealKind::single) {
@@ -110,17 +82,60 @@ int format_real(long double value, RealKind kind, std::int32_t width,
       d = d + lift;
     }
     // 10.3
-    if (d >= half_unit) d = d + half_unit;
+    if (d >= half) d = d + half;
     // 10.4 The rounding reached the units: carry into the digits so far.
-    if (int_part(d) == one) {
+    //      d was below one before the lift and the half unit, so it is now
+    //      below two, and int(d) is one exactly when d is one or more.
+    if (d >= one) {
       round_up_digits(work, work.length - 1);
-      d = frac_part(d);
+      d = d - one;
     }
     // 10.5
-    for (std::int32_t i = 0; i < work.digits_left; ++i) {
-      d = frac_part(d) * ten;
-      append_digit(work, int_part(d));
+    emit_fraction_digits(d, work.digits_left, work);
+  }
+}
+
+}  // namespace
+
+// The numbered steps below are in the order the digits depend on: each
+// arithmetic step is one extended rounding.
+int format_real(long double value, RealKind kind, std::int32_t width,
+                std::int32_t decimals, char (&text)[max_real_text]) {
+  TextBuilder out{text, max_real_text, 0};
+
+  // 1.
+  const RealKindConstants& k = real_kind_constants(kind);
+  if (width == default_real_width) width = k.max_length;
+
+  // 2. Infinities and NaNs, told apart by their bits alone.
+  const ExtendedBits bits = extended_bits(value);
+  if (is_infinity_or_nan(bits)) {
+    put_special(bits, out);
+    return pad_to_width(out, width);
+  }
+
+  // 3. The magnitude is taken in step 6.
+  const bool negative = bits.sign;
+
+  // 4. The digit budget: the kind's significant digits, or for the exponent
+  //    form what a width below max_length leaves room for.
+  std::int32_t digits_left = k.significant_digits;
+  if (decimals > digits_left) decimals = digits_left;
+  if (decimals < 0) {
+    if (width >= 0 && width < k.min_length) width = k.min_length;
+    if (width > 0 && width < k.max_length) {
+      digits_left = width - k.exponent_length - 2;
     }
+  }
+
+  // 5.
+  WorkText work;
+  start_work_text(work, digits_left);
+
+  // 6. to 10. The common fixed form is computed on integers, any other
+  //    value by the steps on extended values.
+  if (!generate_fixed_digits(bits, kind, decimals, work)) {
+    generate_digits(std::fabs(value), kind, decimals, work);
   }
 
   // 11. The carry digit stays only when rounding reached it.

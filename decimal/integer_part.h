@@ -1,10 +1,32 @@
 // int(x) and frac(x) of the decimal conversions, on 80-bit extended values.
 #pragma once
 
-// x truncated toward zero: an integral extended value, exact. The
-// truncation is done as its own operation (the library's truncl), which
-// leaves the unit's rounding mode as it found it.
-inline long double int_part(long double x) { return __builtin_truncl(x); }
+namespace integer_part_detail {
+
+// 2^63: from here on every extended value is an integer.
+constexpr long double two_to_63 = 9223372036854775808.0L;
+
+// For 0 <= x < 2^63, x + 2^63 lies where the extended format holds whole
+// numbers only: the sum is x rounded to a neighbouring integer, and taking
+// 2^63 off again is exact. One is taken off when that integer lies above x.
+// Whichever way the unit rounds, the result is the integer part; the
+// control word is never switched (switching it to truncation and back costs
+// more than the rest of a digit).
+inline long double int_part_of_magnitude(long double x) {
+  if (!(x < two_to_63) || x == 0.0L) return x;
+  long double whole = (x + two_to_63) - two_to_63;
+  if (whole > x) whole = whole - 1.0L;
+  return whole;
+}
+
+}  // namespace integer_part_detail
+
+// x truncated toward zero: an integral extended value, exact, with the sign
+// of x (negative zero for -1 < x < 0).
+inline long double int_part(long double x) {
+  if (x < 0.0L) return -integer_part_detail::int_part_of_magnitude(-x);
+  return integer_part_detail::int_part_of_magnitude(x);
+}
 
 // x - int(x): exact, the difference holds only bits that x already has.
 inline long double frac_part(long double x) { return x - int_part(x); }

@@ -1,7 +1,6 @@
 #include "decimal/parse_real.h"
 
-#include <cmath>
-
+#include "decimal/powers_of_ten.h"
 #include "fpu/fpu.h"
 
 namespace {
@@ -19,18 +18,49 @@ constexpr std::int64_t first_power_step = 4930;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// One multiplied by ten `count` times, one rounding per multiplication. The
-// multiplications themselves overflow when the power leaves the extended
-// range; once the power is infinite, further steps cannot change it, so the
-// loop ends there and no exponent makes it run for more than a few
-// thousand steps.
+// One multiplied by ten `count` times, one rounding per multiplication:
+// the table holds every power inside the extended range. Beyond it the
+// multiplication after the largest one overflows in the unit itself (an
+// infinity while overflow is masked), as the step-by-step multiplications
+// do at that step; further steps cannot change an infinity.
 long double power_of_ten(std::int64_t count) {
-  long double power = 1.0L;
-  for (std::int64_t i = 0; i < count && !std::isinf(power); ++i) {
-    power = power * ten;
-  }
-  return power;
+  if (count <= largest_power_of_ten) return powers_of_ten.value[count];
+  return powers_of_ten.value[largest_power_of_ten] * ten;
 }
+
+// The mantissa M := M * ten + digit, the product and the sum each rounded.
+// While M has at most 19 digits it is an integer below 2^64, which the
+// 64-bit significand holds exactly: every product and sum is exact, so the
+// digits gather in an integer, converted once. From the 20th digit on each
+// product and sum is rounded as it comes.
+class Mantissa {
+ public:
+  void take(int digit) {
+    if (exact_digits_ < exact_digit_limit) {
+      exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
+      ++exact_digits_;
+      return;
+    }
+    if (exact_digits_ == exact_digit_limit) {
+      rounded_ = static_cast<long double>(exact_);
+      ++exact_digits_;
+    }
+    const long double shifted = rounded_ * ten;
+    rounded_ = shifted + static_cast<long double>(digit);
+  }
+
+  long double value() const {
+    return exact_digits_ <= exact_digit_limit
+               ? static_cast<long double>(exact_)
+               : rounded_;
+  }
+
+ private:
+  static constexpr int exact_digit_limit = 19;
+  std::uint64_t exact_ = 0;
+  int exact_digits_ = 0;
+  long double rounded_ = 0.0L;
+};
 
 long double scale(long double value, long double power, bool divide) {
   return divide ? value / power : value * power;
@@ -67,21 +97,19 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   }
 
   // 3. Mantissa: every digit, before and after the point, into one integer
-  //    value, the product and the sum each rounded.
-  long double mantissa = 0.0L;
+  //    value.
+  Mantissa mantissa;
   bool took_digit = false;
   std::int64_t fraction_digits = 0;
   while (c.at_digit()) {
-    const long double shifted = mantissa * ten;
-    mantissa = shifted + static_cast<long double>(c.digit());
+    mantissa.take(c.digit());
     took_digit = true;
     ++c.p;
   }
   if (c.at('.')) {
     ++c.p;
     while (c.at_digit()) {
-      const long double shifted = mantissa * ten;
-      mantissa = shifted + static_cast<long double>(c.digit());
+      mantissa.take(c.digit());
       took_digit = true;
       ++fraction_digits;
       ++c.p;
@@ -127,7 +155,7 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   }
 
   // 7.
-  long double value = negative ? -mantissa : mantissa;
+  long double value = negative ? -mantissa.value() : mantissa.value();
 
   // 8. A large scale in two pieces, so that a result inside the range is
   //    reached although its power of ten is not (1e-4940 is 1 / 10^4930

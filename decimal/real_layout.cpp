@@ -23,8 +23,53 @@ void put_exponent_digits(std::int32_t exponent, std::int32_t min_digits,
 
 }  // namespace
 
+namespace {
+
+// `count` characters from value.digits starting at `index`, '0' where the
+// index lies outside the digits.
+char* copy_digits(const RealDigits& value, std::int64_t index,
+                  std::int64_t count, char* to) {
+  std::int64_t i = 0;
+  for (; i < count && index + i < 0; ++i) *to++ = '0';
+  for (; i < count && index + i < value.count; ++i) {
+    *to++ = value.digits[index + i];
+  }
+  for (; i < count; ++i) *to++ = '0';
+  return to;
+}
+
+// The fixed form written straight into the text, when it fits.
+bool lay_out_fixed_directly(const RealDigits& value, std::int32_t decimals,
+                            TextBuilder& out) {
+  const std::int64_t integer_places =
+      value.exponent >= 0 ? std::int64_t{value.exponent} + 1 : 1;
+  const std::int64_t length = (value.negative ? 1 : 0) + integer_places +
+                              (decimals > 0 ? 1 + std::int64_t{decimals} : 0);
+  if (decimals < 0 || length > out.capacity - out.length) return false;
+  char* to = out.chars + out.length;
+  if (value.negative) *to++ = '-';
+  // Below one the zeros between the point and the first digit count among
+  // the decimals.
+  const std::int64_t first_decimal =
+      value.exponent >= 0 ? integer_places : std::int64_t{value.exponent} + 1;
+  if (value.exponent >= 0) {
+    to = copy_digits(value, 0, integer_places, to);
+  } else {
+    *to++ = '0';
+  }
+  if (decimals > 0) {
+    *to++ = '.';
+    to = copy_digits(value, first_decimal, decimals, to);
+  }
+  out.length = static_cast<int>(to - out.chars);
+  return true;
+}
+
+}  // namespace
+
 void lay_out_fixed(const RealDigits& value, std::int32_t decimals,
                    TextBuilder& out) {
+  if (lay_out_fixed_directly(value, decimals, out)) return;
   if (value.negative) out.put('-');
   if (value.exponent >= 0) {
     const std::int64_t units = value.exponent;

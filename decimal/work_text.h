@@ -25,7 +25,13 @@ struct WorkText {
 };
 
 // " 0": sign place and carry digit; exponent 0.
-void start_work_text(WorkText& work, std::int32_t digits_left);
+inline void start_work_text(WorkText& work, std::int32_t digits_left) {
+  work.chars[sign_place] = ' ';
+  work.chars[carry_digit] = '0';
+  work.length = first_digit;
+  work.digits_left = digits_left;
+  work.decimal_exponent = 0;
+}
 
 // Adds one to the digit at `position`; a digit passing '9' becomes '0' and
 // the carry moves left, at most into the carry digit.
@@ -34,3 +40,18 @@ void round_up_digits(WorkText& work, int position);
 // Appends the digit int(...) computed by the caller. A digit of ten or more
 // is written ten lower and carried into the digit before it.
 void append_digit(WorkText& work, long double digit);
+
+// The same for a digit (0 to 19) already held as an integer.
+inline void append_digit_value(WorkText& work, int digit) {
+  if (work.length >= max_work_text) return;
+  work.chars[work.length++] = static_cast<char>('0' + digit % 10);
+  if (digit >= 10) round_up_digits(work, work.length - 2);
+}
+
+// Appends `count` digit characters ('0' to '9'), as far as they fit.
+inline void append_digit_chars(WorkText& work, const char* digits,
+                               int count) {
+  if (count > max_work_text - work.length) count = max_work_text - work.length;
+  for (int i = 0; i < count; ++i) work.chars[work.length + i] = digits[i];
+  work.length += count;
+}

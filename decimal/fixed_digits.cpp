@@ -1,0 +1,101 @@
+#include "decimal/fixed_digits.h"
+
+#include "decimal/emit_fraction_digits.h"
+#include "decimal/emit_integer_digits.h"
+#include "decimal/integer_extended.h"
+#include "decimal/powers_of_ten.h"
+
+namespace {
+
+constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
+constexpr IntegerExtended one{top_bit, 0};
+constexpr IntegerExtended ten{std::uint64_t{0xA} << 60, 3};
+
+// fraction * 2^-64 as a normalised value (zero for 0).
+IntegerExtended from_fraction(std::uint64_t fraction) {
+  if (fraction == 0) return {0, 0};
+  const int zeros = __builtin_clzll(fraction);
+  return {fraction << zeros, -1 - zeros};
+}
+
+}  // namespace
+
+const IntegerKindConstants integer_kind_table[6] = {
+    // single
+    {{0xFFFFFFFFF8CB535A, -24}, {0xFFFFFE000000000E, -1},
+     {0xCCCCBCCCCCCCCD40, -4}},
+    // double
+    {{0x800000000C4D485B, -52}, {0xFFFFFFFFFFFFF000, -1},
+     {0xCCCCCCCCCCCC4CCD, -4}},
+    // extended
+    {{0x800000000759A1CE, -63}, {0xFFFFFFFFFFFFFFFE, -1},
+     {0xCCCCCCCCCCCCCCBD, -4}},
+    // comp
+    {{0x800000000C4D485B, -52}, {0xFFFFFFFFFFFFF000, -1},
+     {0xCCCCCCCCCCCC4CCD, -4}},
+    // currency
+    {{0x800000000759A1CE, -63}, {0xFFFFFFFFFFFFFFFE, -1},
+     {0xCCCCCCCCCCCCCCBD, -4}},
+    // quad
+    {{0x800000000759A1CE, -63}, {0xFFFFFFFFFFFFFFFE, -1},
+     {0xCCCCCCCCCCCCCCBD, -4}},
+};
+
+bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
+                           std::int32_t decimals, WorkText& work) {
+  IntegerExtended d;
+  if (decimals < 0 || !integer_extended_of(bits, d) || d.exponent >= 63) {
+    return false;
+  }
+  // The same entry real_kind_constants takes.
+  const auto index = static_cast<std::uint8_t>(kind);
+  const IntegerKindConstants& k =
+      integer_kind_table[index < 6 ? index
+                                   : static_cast<std::uint8_t>(RealKind::double_)];
+
+  // 6. and 7. A value of 1 or more: its integer digits, then its fraction.
+  //    Below 1 no quotient counts, unless d > 1 - round_correction.
+  const bool has_integer_part = d.significand != 0 && d.exponent >= 0;
+  if (has_integer_part) {
+    const int fraction_shift = d.exponent + 1;  // 1 to 63
+    if (!emit_digits_of_integer(d.significand >> (64 - fraction_shift), 0,
+                                work)) {
+      return false;
+    }
+    d = from_fraction(d.significand << fraction_shift);
+  } else if (k.below_one < d) {
+    return false;
+  }
+
+  // 8.
+  if (work.digits_left > decimals) work.digits_left = decimals;
+
+  // 9. Leading zeros of a fraction below one tenth.
+  if (!has_integer_part && d.significand != 0) {
+    while (d < k.below_one_tenth) {
+      d = multiply(d, ten);
+      --work.decimal_exponent;
+      --work.digits_left;
+    }
+    --work.decimal_exponent;
+  }
+
+  // 10. d is below one here.
+  if (work.digits_left >= 0) {
+    const std::int32_t count = work.digits_left;
+    const IntegerExtended half = integer_extended(
+        count <= largest_half_unit_power
+            ? half_units.value[count]
+            : 0.5L / powers_of_ten.value[count]);
+    if (kind != RealKind::single && d.significand != 0) {
+      d = add(d, multiply(d, k.round_correction));
+    }
+    if (!(d < half)) d = add(d, half);
+    if (!(d < one)) {
+      round_up_digits(work, work.length - 1);
+      d = from_fraction(d.significand << 1);  // d - 1, exact
+    }
+    emit_fraction_digits(d, count, work);
+  }
+  return true;
+}

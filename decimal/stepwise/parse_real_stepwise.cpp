@@ -1,0 +1,122 @@
+#include <cmath>
+
+#include "decimal/stepwise/stepwise.h"
+#include "fpu/fpu.h"
+
+namespace {
+
+constexpr long double ten = 10.0L;
+constexpr std::int32_t largest_exponent = 999999999;
+constexpr std::int64_t first_power_step = 4930;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// One multiplied by ten `count` times; once the power has overflowed to
+// infinity, further steps cannot change it.
+long double power_of_ten(std::int64_t count) {
+  long double power = 1.0L;
+  for (std::int64_t i = 0; i < count && !std::isinf(power); ++i) {
+    power = power * ten;
+  }
+  return power;
+}
+
+long double scale(long double value, long double power, bool divide) {
+  return divide ? value / power : value * power;
+}
+
+struct Cursor {
+  const char* text;
+  std::int32_t length;
+  std::int32_t p;
+
+  bool ended() const { return p > length; }
+  bool at(char c) const { return !ended() && text[p - 1] == c; }
+  bool at_digit() const { return !ended() && is_digit(text[p - 1]); }
+  int digit() const { return text[p - 1] - '0'; }
+};
+
+ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.p}; }
+
+}  // namespace
+
+ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
+  // 1.
+  Cursor c{text, length, 1};
+  while (c.at('\t') || c.at(' ')) ++c.p;
+  // 2.
+  bool negative = false;
+  if (c.at('+')) {
+    ++c.p;
+  } else if (c.at('-')) {
+    ++c.p;
+    negative = true;
+  }
+  // 3.
+  long double mantissa = 0.0L;
+  bool took_digit = false;
+  std::int64_t fraction_digits = 0;
+  while (c.at_digit()) {
+    const long double shifted = mantissa * ten;
+    mantissa = shifted + static_cast<long double>(c.digit());
+    took_digit = true;
+    ++c.p;
+  }
+  if (c.at('.')) {
+    ++c.p;
+    while (c.at_digit()) {
+      const long double shifted = mantissa * ten;
+      mantissa = shifted + static_cast<long double>(c.digit());
+      took_digit = true;
+      ++fraction_digits;
+      ++c.p;
+    }
+  }
+  // 4.
+  if (!took_digit) return rejected(c);
+  // 5.
+  bool negative_exponent = false;
+  std::int32_t exponent = 0;
+  if (c.at('E') || c.at('e')) {
+    ++c.p;
+    if (c.at('+')) {
+      ++c.p;
+    } else if (c.at('-')) {
+      ++c.p;
+      negative_exponent = true;
+    }
+    if (!c.at_digit()) return rejected(c);
+    while (c.at_digit()) {
+      const int digit = c.digit();
+      exponent = exponent > (largest_exponent - digit) / 10
+                     ? largest_exponent
+                     : exponent * 10 + digit;
+      ++c.p;
+    }
+  }
+  // 6.
+  std::int64_t n = 0;
+  bool divide = false;
+  if (!negative_exponent) {
+    n = std::int64_t{exponent} - fraction_digits;
+    if (n < 0) {
+      n = -n;
+      divide = true;
+    }
+  } else {
+    n = std::int64_t{exponent} + fraction_digits;
+    divide = true;
+  }
+  // 7.
+  long double value = negative ? -mantissa : mantissa;
+  // 8.
+  if (n > first_power_step) {
+    value = scale(value, power_of_ten(first_power_step), divide);
+    n = n - first_power_step;
+  }
+  // 9.
+  value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
+  // 10.
+  if (!c.ended()) return rejected(c);
+  return {value, 0};
+}

@@ -1,0 +1,89 @@
+// The integer form of extended values against the unit: the products and
+// sums format_real computes on integers, the kind constants it keeps as
+// integers, and the 128-bit product of the targets without a 128-bit type.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "decimal/fixed_digits.h"
+#include "decimal/integer_extended.h"
+#include "decimal/tests/decimal_test_support.h"
+
+namespace {
+
+std::mt19937_64& random_bits() {
+  static std::mt19937_64 generator(20240613);
+  return generator;
+}
+
+// A significand: random, or one with few bits set (sums and products of
+// those land exactly on ties and carries).
+std::uint64_t random_significand() {
+  auto& random = random_bits();
+  switch (random() % 4) {
+    case 0: return extended_integer_bit | (random() % 4);
+    case 1: return ~std::uint64_t{0} - random() % 4;
+    case 2: return extended_integer_bit | (std::uint64_t{1} << (random() % 63));
+    default: return random() | extended_integer_bit;
+  }
+}
+
+TEST(IntegerExtended, ProductsAndSumsRoundAsTheUnit) {
+  auto& random = random_bits();
+  volatile long double unit_a = 0.0L;
+  volatile long double unit_b = 0.0L;
+  for (int i = 0; i < 400000; ++i) {
+    const IntegerExtended a{random_significand(),
+                            static_cast<std::int32_t>(random() % 40) - 20};
+    const IntegerExtended b{
+        random_significand(),
+        a.exponent - static_cast<std::int32_t>(random() % 72) +
+            static_cast<std::int32_t>(random() % 3)};
+    unit_a = extended_value(a);
+    unit_b = extended_value(b);
+    const long double product = unit_a * unit_b;
+    const long double sum = unit_a + unit_b;
+    ASSERT_EQ(value_bytes(extended_value(multiply(a, b))), value_bytes(product))
+        << std::hex << a.significand << ' ' << b.significand << std::dec
+        << ' ' << a.exponent << ' ' << b.exponent;
+    ASSERT_EQ(value_bytes(extended_value(add(a, b))), value_bytes(sum))
+        << std::hex << a.significand << ' ' << b.significand << std::dec
+        << ' ' << a.exponent << ' ' << b.exponent;
+    ASSERT_EQ(a < b, unit_a < unit_b);
+  }
+}
+
+TEST(IntegerExtended, KindConstantsAreTheUnitsDifferences) {
+  for (int kind = 0; kind < 6; ++kind) {
+    volatile long double correction = real_kind_table[kind].round_correction;
+    volatile long double one = 1.0L;
+    volatile long double one_tenth = 0.1L;
+    const IntegerKindConstants& k = integer_kind_table[kind];
+    EXPECT_EQ(value_bytes(extended_value(k.round_correction)),
+              value_bytes(correction))
+        << kind;
+    EXPECT_EQ(value_bytes(extended_value(k.below_one)),
+              value_bytes(one - correction))
+        << kind;
+    EXPECT_EQ(value_bytes(extended_value(k.below_one_tenth)),
+              value_bytes(one_tenth - correction))
+        << kind;
+  }
+}
+
+TEST(IntegerExtended, ProductByPiecesIsTheFullProduct) {
+  auto& random = random_bits();
+  using integer_extended_detail::multiply_wide;
+  using integer_extended_detail::multiply_wide_by_pieces;
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t a = i % 3 == 0 ? ~std::uint64_t{0} - i : random();
+    const std::uint64_t b = random();
+    const auto whole = multiply_wide(a, b);
+    const auto pieces = multiply_wide_by_pieces(a, b);
+    ASSERT_EQ(whole.high, pieces.high);
+    ASSERT_EQ(whole.low, pieces.low);
+  }
+}
+
+}  // namespace

@@ -5,7 +5,6 @@
 // followed by nothing but the report.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,14 +54,42 @@ Outcome run(const Script& script) {
   return run(script, [] {});
 }
 
+// Reads `text` at `at`: a literal, or 8 upper-case hexadecimal digits.
+class Scan {
+ public:
+  explicit Scan(const std::string& text) : text_(text) {}
+  bool literal(const std::string& piece) {
+    if (text_.compare(at_, piece.size(), piece) != 0) return false;
+    at_ += piece.size();
+    return true;
+  }
+  bool address(std::string& digits) {
+    digits = text_.substr(at_, 8);
+    if (digits.size() != 8) return false;
+    for (const char c : digits) {
+      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    at_ += 8;
+    return true;
+  }
+  bool ended() const { return at_ == text_.size(); }
+
+ private:
+  const std::string& text_;
+  std::size_t at_ = 0;
+};
+
 // The report of a run stopped by `code` from the dialogue: the address
 // twice, one backtrace line (the return of the dialogue into the entry) and
 // an empty line.
 bool is_report(const std::string& text, std::uint32_t code) {
-  const std::regex report("Runtime error " + std::to_string(code) +
-                          " at \\$([0-9A-F]{8})\r\n  \\$\\1\r\n"
-                          "  \\$[0-9A-F]{8}\r\n\r\n");
-  return std::regex_match(text, report);
+  Scan scan(text);
+  std::string address, again, caller;
+  return scan.literal("Runtime error " + std::to_string(code) + " at $") &&
+         scan.address(address) && scan.literal("\r\n  $") &&
+         scan.address(again) && again == address &&
+         scan.literal("\r\n  $") && scan.address(caller) &&
+         scan.literal("\r\n\r\n") && scan.ended();
 }
 
 // The run's output is `before` and then a report of `code`.

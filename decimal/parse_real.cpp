@@ -24,6 +24,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // infinity while overflow is masked), as the step-by-step multiplications
 // do at that step; further steps cannot change an infinity.
 long double power_of_ten(std::int64_t count) {
+  // Up to 10^22 every product is exact and the power is a double, which the
+  // unit loads faster than an extended value.
+  if (count <= largest_double_power_of_ten) {
+    return static_cast<long double>(double_powers_of_ten[count]);
+  }
   if (count <= largest_power_of_ten) return powers_of_ten.value[count];
   return powers_of_ten.value[largest_power_of_ten] * ten;
 }
@@ -33,66 +38,68 @@ long double power_of_ten(std::int64_t count) {
 // 64-bit significand holds exactly: every product and sum is exact, so the
 // digits gather in an integer, converted once. From the 20th digit on each
 // product and sum is rounded as it comes.
-class Mantissa {
- public:
+struct Mantissa {
+  static constexpr int exact_digit_limit = 19;
+  std::uint64_t exact = 0;
+  int digits = 0;
+  long double rounded = 0.0L;
+
+  void take_rounded(int digit) {
+    if (digits == exact_digit_limit) rounded = static_cast<long double>(exact);
+    const long double shifted = rounded * ten;
+    rounded = shifted + static_cast<long double>(digit);
+  }
+
   void take(int digit) {
-    if (exact_digits_ < exact_digit_limit) {
-      exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
-      ++exact_digits_;
-      return;
+    if (digits < exact_digit_limit) {
+      exact = exact * 10 + static_cast<std::uint64_t>(digit);
+    } else {
+      take_rounded(digit);
     }
-    if (exact_digits_ == exact_digit_limit) {
-      rounded_ = static_cast<long double>(exact_);
-      ++exact_digits_;
-    }
-    const long double shifted = rounded_ * ten;
-    rounded_ = shifted + static_cast<long double>(digit);
+    ++digits;
   }
 
   long double value() const {
-    return exact_digits_ <= exact_digit_limit
-               ? static_cast<long double>(exact_)
-               : rounded_;
+    return digits <= exact_digit_limit ? static_cast<long double>(exact)
+                                       : rounded;
   }
-
- private:
-  static constexpr int exact_digit_limit = 19;
-  std::uint64_t exact_ = 0;
-  int exact_digits_ = 0;
-  long double rounded_ = 0.0L;
 };
 
 long double scale(long double value, long double power, bool divide) {
   return divide ? value / power : value * power;
 }
 
-// The text read from 1-based positions; past its end there is no character.
+// The text as it is read: `next` is the character looked at, at 1-based
+// position next - start + 1; from `end` on there is no character.
 struct Cursor {
-  const char* text;
-  std::int32_t length;
-  std::int32_t p;
+  const char* start;
+  const char* end;
+  const char* next;
 
-  bool ended() const { return p > length; }
-  bool at(char c) const { return !ended() && text[p - 1] == c; }
-  bool at_digit() const { return !ended() && is_digit(text[p - 1]); }
-  int digit() const { return text[p - 1] - '0'; }
+  bool ended() const { return next >= end; }
+  bool at(char c) const { return next < end && *next == c; }
+  bool at_digit() const { return next < end && is_digit(*next); }
+  int digit() const { return *next - '0'; }
+  std::int32_t position() const {
+    return static_cast<std::int32_t>(next - start) + 1;
+  }
 };
 
-ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.p}; }
+ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.position()}; }
 
 }  // namespace
 
 ParsedReal parse_real(const char* text, std::int32_t length) {
   // 1.
-  Cursor c{text, length, 1};
-  while (c.at('\t') || c.at(' ')) ++c.p;
+  Cursor c{text, text + (length > 0 ? length : 0), text};
+  while (c.at('\t') || c.at(' ')) ++c.next;
 
   // 2.
   bool negative = false;
   if (c.at('+')) {
-    ++c.p;
+    ++c.next;
   } else if (c.at('-')) {
-    ++c.p;
+    ++c.next;
     negative = true;
   }
 
@@ -104,15 +111,15 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   while (c.at_digit()) {
     mantissa.take(c.digit());
     took_digit = true;
-    ++c.p;
+    ++c.next;
   }
   if (c.at('.')) {
-    ++c.p;
+    ++c.next;
     while (c.at_digit()) {
       mantissa.take(c.digit());
       took_digit = true;
       ++fraction_digits;
-      ++c.p;
+      ++c.next;
     }
   }
 
@@ -123,20 +130,20 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   bool negative_exponent = false;
   std::int32_t exponent = 0;
   if (c.at('E') || c.at('e')) {
-    ++c.p;
+    ++c.next;
     if (c.at('+')) {
-      ++c.p;
+      ++c.next;
     } else if (c.at('-')) {
-      ++c.p;
+      ++c.next;
       negative_exponent = true;
     }
     if (!c.at_digit()) return rejected(c);
     while (c.at_digit()) {
-      const int digit = c.digit();
-      exponent = exponent > (largest_exponent - digit) / 10
+      const std::int64_t grown = std::int64_t{exponent} * 10 + c.digit();
+      exponent = grown > largest_exponent
                      ? largest_exponent
-                     : exponent * 10 + digit;
-      ++c.p;
+                     : static_cast<std::int32_t>(grown);
+      ++c.next;
     }
   }
 
@@ -167,8 +174,11 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
 
   // 9. The power overflows here when n is 4933 or more, and the product
   //    when the value leaves the range. The wait delivers an overflow of the
-  //    scaling here, inside the conversion, and not in the caller.
-  value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
+  //    scaling here, inside the conversion, and not in the caller. (A
+  //    finite value times or divided by 10^0 is itself, with no exception.)
+  if (n != 0) {
+    value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
+  }
 
   // 10. The scaling came first, so trailing characters do not keep a
   //     token from overflowing.

@@ -22,9 +22,24 @@ constexpr HalfUnitTable make_half_units() {
   return table;
 }
 
+constexpr bool doubles_are_the_powers(
+    const double (&powers)[largest_double_power_of_ten + 1]) {
+  for (std::int32_t n = 0; n <= largest_double_power_of_ten; ++n) {
+    if (static_cast<long double>(powers[n]) != constant_powers.value[n]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-// Both tables are constants of the program image: nothing is computed at
+// The tables are constants of the program image: nothing is computed at
 // start-up.
 const PowerOfTenTable powers_of_ten = constant_powers;
 const HalfUnitTable half_units = make_half_units();
+constexpr double double_powers_of_ten[largest_double_power_of_ten + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+static_assert(doubles_are_the_powers(double_powers_of_ten),
+              "the doubles up to 10^22 are the extended powers");

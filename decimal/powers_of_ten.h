@@ -20,6 +20,11 @@ struct PowerOfTenTable {
 // value[n] is one multiplied by ten n times.
 extern const PowerOfTenTable powers_of_ten;
 
+// 10^22 is the largest power of ten a double holds exactly (5^22 < 2^53);
+// up to it the products above are exact and equal these doubles.
+constexpr std::int32_t largest_double_power_of_ten = 22;
+extern const double double_powers_of_ten[largest_double_power_of_ten + 1];
+
 // The most decimals any kind asks for, and so the largest power the
 // fraction digits of format_real divide one half by.
 constexpr std::int32_t largest_half_unit_power = 23;

@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+"""Speed and memory of the calculator beside what users would pick instead.
+
+Usage: run_bench.py [--build DIR] [--quick]
+
+Prints, side by side and with their ratios:
+  - format_real and parse_real beside snprintf and strtold (Google Benchmark,
+    median of repetitions, throughput in conversions per second);
+  - one whole run of the worked dialogue (7, 2, "/") from a file to a file,
+    beside the floor (a minimal static C program writing the same 56 bytes),
+    awk and bc -l: wall time (hyperfine), instructions (callgrind), peak
+    resident memory and the heap allocations of the run;
+  - each goal with its figure and whether it is met.
+A tool that is missing is named, and the figures that need it are skipped.
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WORKED_INPUT = b"7\n2\n/\n\n"
+WORKED_OUTPUT = (b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu"
+                 b" 3.500\r\n")
+AWK_PROGRAM = ('NR == 1 { a = $1 } NR == 2 { b = $1 } '
+               'END { printf "vvedit chuslo a=vvedit chuslo b='
+               'vvedit operaciyu%6.3f\\r\\n", a / b }')
+# A small fixed environment, so that instruction counts do not depend on
+# the caller's (the C library's start-up reads the environment).
+RUN_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
+
+# Conversion groups: (group, ours, theirs, goal ratio or None, goal text).
+CONVERSIONS = [
+    ("format_mix", "format_real", "snprintf_6_3Lf", 10.0,
+     "format_real, mix 1e-4..1e6: >= 10x snprintf(\"%6.3Lf\")"),
+    ("format_fixed_long", "format_real", "snprintf_6_3Lf", None, ""),
+    ("format_exponent", "format_real", "snprintf_14Le", 1.0,
+     "format_real, exponent form: >= 1x snprintf(\"% .14Le\")"),
+    ("parse_typical", "parse_real", "strtold", 5.0,
+     "parse_real, typical tokens: >= 5x strtold"),
+    ("parse_long", "parse_real", "strtold", None, ""),
+    ("parse_large_exponent", "parse_real", "strtold", 10.0,
+     "parse_real, large exponents: >= 10x strtold"),
+]
+LABELS = {
+    "format_mix": "format, mix 1e-4..1e6",
+    "format_fixed_long": "format, 1e15..1e35 (fixed)",
+    "format_exponent": "format, 1e36..1e600 (exponent)",
+    "parse_typical": "parse, typical tokens",
+    "parse_long": "parse, 20..255 digits",
+    "parse_large_exponent": "parse, large exponents",
+}
+
+
+def say(text=""):
+    print(text, flush=True)
+
+
+def missing(tool, hint):
+    say(f"  MISSING: {tool} ({hint}); these figures are skipped.")
+
+
+def machine_line():
+    cpu = platform.processor() or "unknown processor"
+    try:
+        with open("/proc/cpuinfo") as info:
+            for line in info:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return (f"{cpu}, {os.cpu_count()} cores, {platform.system()} "
+            f"{platform.release()}, {datetime.date.today().isoformat()}")
+
+
+# ---------------------------------------------------------------- conversions
+
+
+def run_conversions(build, quick, goals):
+    say("Conversions (one value per call, median of repetitions)")
+    program = os.path.join(build, "bench", "decimal_bench")
+    if not os.path.exists(program):
+        missing("decimal_bench", "Google Benchmark, Debian package "
+                "libbenchmark-dev, was not found when the bench preset was "
+                "configured")
+        return
+    repetitions = "1" if quick else "5"
+    result = subprocess.run(
+        [program, "--benchmark_format=json",
+         f"--benchmark_repetitions={repetitions}",
+         "--benchmark_report_aggregates_only=true",
+         "--benchmark_min_time=0.05" if quick else "--benchmark_min_time=0.3"],
+        capture_output=True, text=True, check=True)
+    rates = {}
+    for entry in json.loads(result.stdout)["benchmarks"]:
+        if entry.get("aggregate_name", "median") != "median":
+            continue
+        _, group, name = entry["run_name"].split("/")
+        rates[(group, name)] = entry["items_per_second"]
+
+    say(f"  {'inputs':32} {'ours ns':>9} {'C lib ns':>9} {'ratio':>7}"
+        f"  (ours / C library, conversions per second)")
+    for group, ours, theirs, goal, text in CONVERSIONS:
+        ours_rate = rates[(group, ours)]
+        theirs_rate = rates[(group, theirs)]
+        ratio = ours_rate / theirs_rate
+        say(f"  {LABELS[group]:32} {1e9 / ours_rate:9.1f} "
+            f"{1e9 / theirs_rate:9.1f} {ratio:7.2f}x  {ours} vs {theirs}")
+        if goal is not None:
+            goals.append((text, f"{ratio:.2f}x", ratio >= goal))
+    say()
+
+
+# ---------------------------------------------------------------- whole runs
+
+
+def whole_run_commands(build):
+    """Name -> argument list; the programs read standard input."""
+    commands = {
+        "calculator": [os.path.join(build, "calculator")],
+        "floor (C)": [os.path.join(build, "bench", "floor")],
+    }
+    awk = shutil.which("awk")
+    if awk:
+        commands["awk"] = [awk, AWK_PROGRAM]
+    else:
+        missing("awk", "not on PATH")
+    bc = shutil.which("bc")
+    if bc:
+        commands["bc -l"] = [bc, "-lq", os.path.join(HERE, "divide.bc")]
+    else:
+        missing("bc", "Debian package bc")
+    return commands
+
+
+def check_outputs(commands, input_path, work):
+    for name, argv in commands.items():
+        output_path = os.path.join(work, "out")
+        with open(input_path, "rb") as stdin, open(output_path, "wb") as out:
+            code = subprocess.run(argv, stdin=stdin, stdout=out,
+                                  env=RUN_ENV).returncode
+        with open(output_path, "rb") as produced:
+            text = produced.read()
+        if code != 0 or text != WORKED_OUTPUT:
+            sys.exit(f"{name} did not write the expected 56 bytes "
+                     f"(exit {code}, output {text!r})")
+
+
+def count_instructions(argv, input_path):
+    valgrind = shutil.which("valgrind")
+    with open(input_path, "rb") as stdin:
+        result = subprocess.run(
+            [valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+            + argv, stdin=stdin, stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE, text=True, env=RUN_ENV)
+    found = re.search(r"Collected\s*:\s*(\d+)", result.stderr)
+    if not found:
+        sys.exit(f"callgrind gave no count for {argv[0]}:\n{result.stderr}")
+    return int(found.group(1))
+
+
+def quoted(argv):
+    return " ".join("'" + part.replace("'", "'\\''") + "'" for part in argv)
+
+
+def time_runs(build, commands, input_path, work, quick):
+    """Name -> (mean seconds, standard deviation) by hyperfine. Each run is
+    started without a shell, through the small static `redirect`, whose own
+    start every program shares."""
+    export = os.path.join(work, "hyperfine.json")
+    launcher = os.path.join(build, "bench", "redirect")
+    arguments = ["hyperfine", "--shell=none", "--style", "none",
+                 "--warmup", "20", "--min-runs", "50" if quick else "300",
+                 "--export-json", export]
+    for name, argv in commands.items():
+        arguments += ["--command-name", name,
+                      quoted([launcher, input_path, os.path.join(work, "out")]
+                             + argv)]
+    result = subprocess.run(arguments, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, **RUN_ENV))
+    if result.returncode != 0:
+        sys.exit(f"hyperfine failed:\n{result.stderr}")
+    with open(export) as data:
+        results = json.load(data)["results"]
+    return {r["command"]: (r["mean"], r["stddev"]) for r in results}
+
+
+def peak_memory(build, argv, input_path, work):
+    launcher = os.path.join(build, "bench", "peak_rss")
+    peaks = []
+    for _ in range(10):
+        result = subprocess.run([launcher, input_path,
+                                 os.path.join(work, "out")] + argv,
+                                capture_output=True, text=True, check=True,
+                                env=RUN_ENV)
+        peaks.append(int(result.stdout.split()[0]))
+    return min(peaks)
+
+
+def heap_allocations(build, input_path):
+    program = os.path.join(build, "bench", "calculator_heap_count")
+    with open(input_path, "rb") as stdin:
+        result = subprocess.run([program], stdin=stdin, capture_output=True,
+                                env=RUN_ENV)
+    found = re.search(rb"start-up (\d+), run (\d+)", result.stderr)
+    if result.stdout != WORKED_OUTPUT or not found:
+        sys.exit("calculator_heap_count did not run the dialogue: "
+                 f"{result.stdout!r} {result.stderr!r}")
+    return int(found.group(1)), int(found.group(2))
+
+
+def run_whole(build, quick, goals):
+    say("One whole run of the worked dialogue (7, 2, \"/\"), "
+        "file to file")
+    with tempfile.TemporaryDirectory() as work:
+        input_path = os.path.join(work, "in")
+        with open(input_path, "wb") as data:
+            data.write(WORKED_INPUT)
+        commands = whole_run_commands(build)
+        check_outputs(commands, input_path, work)
+
+        counts = {}
+        if shutil.which("valgrind"):
+            counts = {name: count_instructions(argv, input_path)
+                      for name, argv in commands.items()}
+        else:
+            missing("valgrind", "Debian package valgrind")
+        times = {}
+        if shutil.which("hyperfine"):
+            times = time_runs(build, commands, input_path, work, quick)
+        else:
+            missing("hyperfine", "Debian package hyperfine")
+        peaks = {name: peak_memory(build, argv, input_path, work)
+                 for name, argv in commands.items()}
+
+        ours = "calculator"
+        floor = "floor (C)"
+        say(f"  {'program':12} {'instructions':>13} {'vs calc':>8} "
+            f"{'wall ms':>8} {'+-':>6} {'vs calc':>8} {'peak RSS KiB':>13}")
+        for name in commands:
+            line = f"  {name:12}"
+            if counts:
+                line += (f" {counts[name]:13,d} "
+                         f"{counts[name] / counts[ours]:7.2f}x")
+            else:
+                line += f" {'-':>13} {'-':>8}"
+            if times:
+                mean, deviation = times[name]
+                line += (f" {mean * 1e3:8.3f} {deviation * 1e3:6.3f} "
+                         f"{mean / times[ours][0]:7.2f}x")
+            else:
+                line += f" {'-':>8} {'-':>6} {'-':>8}"
+            line += f" {peaks[name]:13,d}"
+            say(line)
+        if times:
+            say("  (wall time by hyperfine; every run started by the same "
+                "small static launcher, which the times include)")
+
+        start_up, run = heap_allocations(build, input_path)
+        say(f"  heap allocations of the calculator's run: {run} "
+            f"(the C library's start-up before the program: {start_up}; "
+            "counted by calculator_heap_count, the same objects with a "
+            "counting allocator)")
+        say()
+
+        if counts:
+            ratio = counts[ours] / counts[floor]
+            goals.append(("whole run: <= 1.25x the floor's instructions",
+                          f"{ratio:.2f}x", ratio <= 1.25))
+            if "awk" in counts:
+                fewer = counts["awk"] / counts[ours]
+                goals.append(("whole run: >= 4x fewer instructions than awk",
+                              f"{fewer:.2f}x", fewer >= 4.0))
+        goals.append(("no heap allocation by the program's own code",
+                      f"{run}", run == 0))
+        extra = peaks[ours] - peaks[floor]
+        goals.append(("peak RSS within 512 KiB of the floor's",
+                      f"{extra:+d} KiB", extra <= 512))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build",
+                                                        "bench"))
+    parser.add_argument("--quick", action="store_true",
+                        help="fewer repetitions and runs")
+    options = parser.parse_args()
+    build = os.path.abspath(options.build)
+
+    say(f"Machine: {machine_line()}")
+    say()
+    goals = []
+    run_conversions(build, options.quick, goals)
+    run_whole(build, options.quick, goals)
+
+    say("Goals")
+    for text, figure, met in goals:
+        say(f"  {'met    ' if met else 'NOT MET'}  {text}: {figure}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -54,7 +54,7 @@ void run_format_real(benchmark::State& state,
         format_real(values[i], RealKind::double_, 6, 3, text);
     benchmark::DoNotOptimize(length);
     benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
+    i = i + 1 == values.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
@@ -67,7 +67,7 @@ void run_snprintf(benchmark::State& state,
     const int length = std::snprintf(text, sizeof text, format, values[i]);
     benchmark::DoNotOptimize(length);
     benchmark::ClobberMemory();
-    i = (i + 1) % values.size();
+    i = i + 1 == values.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
@@ -110,7 +110,7 @@ void run_parse_real(benchmark::State& state,
     const ParsedReal parsed =
         parse_real(token.data(), static_cast<std::int32_t>(token.size()));
     benchmark::DoNotOptimize(parsed);
-    i = (i + 1) % tokens.size();
+    i = i + 1 == tokens.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
@@ -123,7 +123,7 @@ void run_strtold(benchmark::State& state,
     const long double value = std::strtold(tokens[i].c_str(), &end);
     benchmark::DoNotOptimize(value);
     benchmark::DoNotOptimize(end);
-    i = (i + 1) % tokens.size();
+    i = i + 1 == tokens.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }

@@ -42,28 +42,48 @@ struct Mantissa {
   static constexpr int exact_digit_limit = 19;
   std::uint64_t exact = 0;
   int digits = 0;
-  long double rounded = 0.0L;
-
-  void take_rounded(int digit) {
-    if (digits == exact_digit_limit) rounded = static_cast<long double>(exact);
-    const long double shifted = rounded * ten;
-    rounded = shifted + static_cast<long double>(digit);
-  }
-
-  void take(int digit) {
-    if (digits < exact_digit_limit) {
-      exact = exact * 10 + static_cast<std::uint64_t>(digit);
-    } else {
-      take_rounded(digit);
-    }
-    ++digits;
-  }
+  long double rounded = 0.0L;  // from the 20th digit on
 
   long double value() const {
     return digits <= exact_digit_limit ? static_cast<long double>(exact)
                                        : rounded;
   }
 };
+
+// The digits of a run past the 19th, each product and sum rounded.
+long double take_rounded_digits(long double rounded, const char*& next,
+                                const char* end, int& digits) {
+  for (; next < end && is_digit(*next); ++next) {
+    const long double shifted = rounded * ten;
+    rounded = shifted + static_cast<long double>(*next - '0');
+    ++digits;
+  }
+  return rounded;
+}
+
+// Takes the run of digits from `next` into the mantissa; returns the end of
+// the run.
+[[gnu::always_inline]] inline const char* take_digits(const char* next,
+                                                      const char* end,
+                                                      Mantissa& m) {
+  std::uint64_t exact = m.exact;
+  int digits = m.digits;
+  while (next < end && is_digit(*next) &&
+         digits < Mantissa::exact_digit_limit) {
+    exact = exact * 10 + static_cast<std::uint64_t>(*next - '0');
+    ++digits;
+    ++next;
+  }
+  m.exact = exact;
+  if (next < end && is_digit(*next)) {
+    if (digits == Mantissa::exact_digit_limit) {
+      m.rounded = static_cast<long double>(exact);
+    }
+    m.rounded = take_rounded_digits(m.rounded, next, end, digits);
+  }
+  m.digits = digits;
+  return next;
+}
 
 long double scale(long double value, long double power, bool divide) {
   return divide ? value / power : value * power;
@@ -106,25 +126,17 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   // 3. Mantissa: every digit, before and after the point, into one integer
   //    value.
   Mantissa mantissa;
-  bool took_digit = false;
+  c.next = take_digits(c.next, c.end, mantissa);
   std::int64_t fraction_digits = 0;
-  while (c.at_digit()) {
-    mantissa.take(c.digit());
-    took_digit = true;
-    ++c.next;
-  }
   if (c.at('.')) {
     ++c.next;
-    while (c.at_digit()) {
-      mantissa.take(c.digit());
-      took_digit = true;
-      ++fraction_digits;
-      ++c.next;
-    }
+    const char* const fraction_start = c.next;
+    c.next = take_digits(c.next, c.end, mantissa);
+    fraction_digits = c.next - fraction_start;
   }
 
   // 4.
-  if (!took_digit) return rejected(c);
+  if (mantissa.digits == 0) return rejected(c);
 
   // 5. Exponent, saturating at largest_exponent.
   bool negative_exponent = false;

@@ -25,16 +25,15 @@ void put_exponent_digits(std::int32_t exponent, std::int32_t min_digits,
 
 namespace {
 
-// `count` characters from value.digits starting at `index`, '0' where the
-// index lies outside the digits.
-char* copy_digits(const RealDigits& value, std::int64_t index,
-                  std::int64_t count, char* to) {
-  std::int64_t i = 0;
-  for (; i < count && index + i < 0; ++i) *to++ = '0';
-  for (; i < count && index + i < value.count; ++i) {
-    *to++ = value.digits[index + i];
+// `count` characters from `digits` (`available` of them) starting at
+// `index`, '0' where the index lies outside them.
+char* copy_digits(const char* digits, std::int64_t available,
+                  std::int64_t index, std::int64_t count, char* to) {
+  for (std::int64_t i = index; i < index + count; ++i) {
+    *to++ = static_cast<std::uint64_t>(i) < static_cast<std::uint64_t>(available)
+                ? digits[i]
+                : '0';
   }
-  for (; i < count; ++i) *to++ = '0';
   return to;
 }
 
@@ -53,13 +52,13 @@ bool lay_out_fixed_directly(const RealDigits& value, std::int32_t decimals,
   const std::int64_t first_decimal =
       value.exponent >= 0 ? integer_places : std::int64_t{value.exponent} + 1;
   if (value.exponent >= 0) {
-    to = copy_digits(value, 0, integer_places, to);
+    to = copy_digits(value.digits, value.count, 0, integer_places, to);
   } else {
     *to++ = '0';
   }
   if (decimals > 0) {
     *to++ = '.';
-    to = copy_digits(value, first_decimal, decimals, to);
+    to = copy_digits(value.digits, value.count, first_decimal, decimals, to);
   }
   out.length = static_cast<int>(to - out.chars);
   return true;

@@ -13,12 +13,3 @@
 // and digits_left becomes -1, so that no fraction digits follow.
 void emit_integer_digits(long double d, long double round_correction,
                          WorkText& work);
-
-// The same for d of at least 1 whose quotient steps have reached the value
-// with integer part `integer_part` (below 2^63) after `quotients_before`
-// quotients, all at or above 2^63: writes its digits and returns true, or
-// returns false, having written nothing, when only the divisions
-// themselves can tell how many quotients count (the last one might lie
-// just below 1).
-bool emit_digits_of_integer(std::uint64_t integer_part,
-                            std::int32_t quotients_before, WorkText& work);

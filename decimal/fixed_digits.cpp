@@ -1,7 +1,8 @@
 #include "decimal/fixed_digits.h"
 
 #include "decimal/emit_fraction_digits.h"
-#include "decimal/emit_integer_digits.h"
+#include "decimal/exact_fraction_digits.h"
+#include "decimal/integer_digits.h"
 #include "decimal/integer_extended.h"
 #include "decimal/powers_of_ten.h"
 
@@ -95,7 +96,9 @@ bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
       round_up_digits(work, work.length - 1);
       d = from_fraction(d.significand << 1);  // d - 1, exact
     }
-    emit_fraction_digits(d, count, work);
+    if (!emit_exact_fraction_digits(d, count, work)) {
+      emit_fraction_digits(d, count, work);
+    }
   }
   return true;
 }

@@ -1,0 +1,90 @@
+// The integer digits of format_real where the quotients need no division:
+// from a quotient below 2^63 on, they are the decimal digits of its integer
+// part.
+#pragma once
+
+#include <cstdint>
+
+#include "decimal/work_text.h"
+
+// Only the most significant quotients are kept; one more than the digits
+// that can come from them, for the rounding digit.
+constexpr std::int32_t quotient_ring_size = 18;
+
+namespace integer_digits_detail {
+
+// "00" to "99".
+inline constexpr char digit_pairs[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of n: writes them to the end of `digits` and returns
+// where the first one is.
+inline char* decimal_digits(std::uint64_t n, char (&digits)[20]) {
+  char* first = digits + sizeof digits;
+  while (n >= 100) {
+    const std::uint64_t pair = (n % 100) * 2;
+    n /= 100;
+    first -= 2;
+    first[0] = digit_pairs[pair];
+    first[1] = digit_pairs[pair + 1];
+  }
+  if (n >= 10) {
+    first -= 2;
+    first[0] = digit_pairs[n * 2];
+    first[1] = digit_pairs[n * 2 + 1];
+  } else {
+    *--first = static_cast<char>('0' + n);
+  }
+  return first;
+}
+
+}  // namespace integer_digits_detail
+
+// Steps 1 to 5 when every quotient from the one with this integer part on
+// lies below 2^63, where the extended format holds every integer and its
+// halves. There the integer part of q / ten is that of q divided by ten: the
+// division could round up to a whole number only from within half a last
+// place of the quotient, while q lies at least one of its own last places
+// (more than eight of the quotient's) below the next multiple of ten. Each
+// difference q - carried is exact as well. So the integer parts of the
+// quotients are int(q), int(q) / 10, ..., and the digits of the walk are
+// the decimal digits of int(q). Only whether a last quotient just below 1
+// counts needs the divisions: it cannot unless the first two digits are 99
+// (or int(q) is 9), and then this returns false, having written nothing.
+// `quotients_before` quotients, all at or above 2^63, came before q.
+inline bool emit_digits_of_integer(std::uint64_t integer_part,
+                                   std::int32_t quotients_before,
+                                   WorkText& work) {
+  using integer_digits_detail::decimal_digits;
+  char buffer[20];
+  const char* digits = decimal_digits(integer_part, buffer);
+  const auto length = static_cast<std::int32_t>(buffer + sizeof buffer - digits);
+  if (digits[0] == '9' && (length == 1 || digits[1] == '9')) return false;
+
+  // 1. to 3.
+  const std::int32_t count = quotients_before + length;
+  work.decimal_exponent = count - 1;
+
+  // 4. Every kept quotient is one of these: after quotients at or above
+  //    2^63 this one is at least 2^63 / 10, 18 digits.
+  const std::int32_t kept =
+      count < quotient_ring_size ? count : quotient_ring_size;
+  const std::int32_t usable =
+      count <= quotient_ring_size ? count : quotient_ring_size - 1;
+  const std::int32_t walked =
+      work.digits_left < usable ? (work.digits_left > 0 ? work.digits_left : 0)
+                                : usable;
+  append_digit_chars(work, digits, walked);
+  work.digits_left -= walked;
+
+  // 5.
+  if (walked < kept) {
+    work.digits_left = -1;
+    if (digits[walked] >= '5') round_up_digits(work, work.length - 1);
+  }
+  return true;
+}

@@ -1,7 +1,7 @@
 # Thin layer over the CMake presets; every build lives in build/<preset>.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test debug test-debug asan test-asan fuzz clean
+.PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 clean
 
 all: build
 
@@ -38,6 +38,22 @@ fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	fuzz/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+# 32-bit Windows: build/win32/calculator.exe, and the whole suite under Wine.
+# One Wine server serves the whole run and is stopped after it, pass or fail.
+WINE_DIR = $(CURDIR)/build/win32/wine
+
+win32:
+	cmake --preset win32 >/dev/null
+	cmake --build --preset win32 -j $(JOBS) --target calculator
+
+test-win32:
+	cmake --preset win32 >/dev/null
+	cmake --build --preset win32 -j $(JOBS)
+	cmake/wine/enable-i386-emulation
+	cmake/wine/wine-server start $(WINE_DIR)
+	ctest --preset win32 -j $(JOBS); status=$$?; \
+	  cmake/wine/wine-server stop $(WINE_DIR); exit $$status
 
 clean:
 	rm -rf build

@@ -6,14 +6,19 @@ standard input and output as files and as pipes (exact bytes and exit code),
 and a few situations of the handles themselves (a terminal, closed handles,
 a full device, a pipe without a reader, a directory as input).
 
-Usage: run_cases.py --program PATH [--emulator CMD] GROUP...
+Usage: run_cases.py --program PATH [--emulator CMD [--wine]] GROUP...
 Groups: cases, handles, terminal, heap (needs valgrind).
+
+With --wine the program is the Windows build, run by the emulator command
+under Wine; where Wine or this machine differs, the check says so and what
+it checks instead.
 """
 import argparse
 import os
 import re
 import select
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -70,6 +75,27 @@ def expected_pattern(text):
     return re.compile(pattern, re.DOTALL)
 
 
+def without_frame_lines(text):
+    """The expected output with no backtrace line read from a frame record.
+
+    The first backtrace line repeats the error address, which the report
+    knows without reading the stack; every further line is a return address
+    read from a frame record: a "  ${NAME}" line whose name is new, or {*}.
+    """
+    seen = set()
+
+    def keep_or_drop(match):
+        name = match.group(2)
+        if match.group(1) and match.group(3) and name not in seen:
+            return ""
+        seen.add(name)
+        return match.group(0)
+
+    text = text.replace("{*}", "")
+    return re.sub(r"(  \$)?\{([A-Za-z0-9_]+)\}(\\r\\n)?", keep_or_drop,
+                  text)
+
+
 def load_cases(path):
     """Reads blocks of 'name:', 'input:', 'output:', 'exit:' lines."""
     cases = []
@@ -99,9 +125,29 @@ def load_cases(path):
 # ------------------------------------------------------------ running
 
 
+def i386_emulated():
+    """True when 32-bit x86 programs run through qemu-i386 on this machine.
+
+    See cmake/wine/enable-i386-emulation: there the x87 unit raises no
+    exceptions, and ReadProcessMemory, through which the report reads the
+    frame records of its backtrace, fails.
+    """
+    try:
+        with open("/proc/sys/fs/binfmt_misc/qemu-i386") as status:
+            return status.readline().strip() == "enabled"
+    except OSError:
+        return False
+
+
 class Program:
-    def __init__(self, path, emulator):
+    def __init__(self, path, emulator, wine=False):
         self.argv = shlex.split(emulator) + [path] if emulator else [path]
+        self.wine = wine
+        emulated = wine and i386_emulated()
+        # The run-time errors of x87 exceptions cannot happen.
+        self.x87_faults = not emulated
+        # The report's backtrace ends after the error address.
+        self.frames_readable = not emulated
 
     def run(self, stdin, stdout, stderr=subprocess.DEVNULL, pass_fds=()):
         proc = subprocess.Popen(self.argv, stdin=stdin, stdout=stdout,
@@ -183,6 +229,11 @@ class Results:
     def __init__(self):
         self.passed = 0
         self.failed = 0
+        self.skipped = 0
+
+    def skip(self, name, reason):
+        self.skipped += 1
+        print(f"SKIP {name}: {reason}")
 
     def check(self, name, ok, detail=""):
         if ok:
@@ -199,21 +250,35 @@ def describe(code, out):
 # ------------------------------------------------------------ groups
 
 
+X87_FAULT_CODES = {200, 205, 207}
+
+
 def group_cases(program, results, cases_path):
     for case in load_cases(cases_path):
         data = unescape(case["input"])
-        pattern = expected_pattern(case["output"])
         want = int(case["exit"])
+        if want in X87_FAULT_CODES and not program.x87_faults:
+            results.skip(case["name"], "no x87 exceptions under qemu-i386")
+            continue
+        output = case["output"]
+        if not program.frames_readable:
+            output = without_frame_lines(output)
+        pattern = expected_pattern(output)
         for way, run in WAYS.items():
             code, out = run(program, data)
             ok = code == want and pattern.fullmatch(out) is not None
             results.check(f"{case['name']} [{way}]", ok,
                           f"{describe(code, out)}; want exit {want}, "
-                          f"output {case['output']}")
+                          f"output {output}")
 
 
-REPORT_106 = (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
-              rb"  \$(?P=E)\r\n  \$[0-9A-F]{8}\r\n\r\n")
+def report_106(program):
+    """The report of an invalid number stopped in the dialogue."""
+    frame_line = rb"  \$[0-9A-F]{8}\r\n" if program.frames_readable else b""
+    return (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
+            rb"  \$(?P=E)\r\n" + frame_line + rb"\r\n")
+
+
 DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"
 WORKED_INPUT = b"7\r\n2\r\n/\r\n\r\n"
 
@@ -231,7 +296,7 @@ def group_handles(program, results):
         fout.seek(0)
         out = fout.read()
     results.check("closed input", code == 106 and re.fullmatch(
-        rb"vvedit chuslo a=" + REPORT_106, out) is not None,
+        rb"vvedit chuslo a=" + report_106(program), out) is not None,
         describe(code, out))
 
     # A directory as standard input reads as a failure, then 106.
@@ -242,7 +307,7 @@ def group_handles(program, results):
         out = fout.read()
     os.close(dir_fd)
     results.check("directory input", code == 106 and re.fullmatch(
-        rb"vvedit chuslo a=" + REPORT_106, out) is not None,
+        rb"vvedit chuslo a=" + report_106(program), out) is not None,
         describe(code, out))
 
     # Closed standard output: the dialogue runs to its end, but its output is
@@ -322,8 +387,31 @@ def read_until(fd, wanted, seconds):
     return data
 
 
+def wait_for_raw_mode(fd, seconds):
+    """Waits until the terminal no longer edits lines itself.
+
+    Under Wine a terminal is a console: Wine's console host takes the
+    terminal over, in raw mode, once the program has started, and from then
+    on reads the keys itself. Keys typed before that would still be edited
+    by the terminal, which turns Enter (CR) into LF; the console host reads
+    an LF as Ctrl+J, not as the end of a line.
+    """
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        import termios
+        if not termios.tcgetattr(fd)[3] & termios.ICANON:
+            return
+        time.sleep(0.05)
+
+
 def group_terminal(program, results):
-    """On a terminal every prompt is on the screen before the read starts."""
+    """On a terminal every prompt is on the screen before the read starts.
+
+    Under Wine the console host also writes escape sequences around each
+    write (the cursor hidden and shown again); the prompts and the result
+    line stand whole between them. Enter is sent as the key sends it, CR,
+    which the console turns into CR LF for the program.
+    """
     import pty
     pid, fd = pty.fork()
     if pid == 0:
@@ -337,22 +425,27 @@ def group_terminal(program, results):
             os.execvp(program.argv[0], program.argv)
         finally:
             os._exit(127)
+    enter = b"\r" if program.wine else b"\n"
     screen = b""
     ok = True
-    for prompt, answer in ((b"vvedit chuslo a=", b"7\n"),
-                           (b"vvedit chuslo b=", b"2\n"),
-                           (b"vvedit operaciyu", b"/\n")):
+    for prompt, answer in ((b"vvedit chuslo a=", b"7"),
+                           (b"vvedit chuslo b=", b"2"),
+                           (b"vvedit operaciyu", b"/")):
         got = read_until(fd, prompt, 10)
         screen += got
         if prompt not in got:
             ok = False
             break
-        os.write(fd, answer)
+        if program.wine:
+            wait_for_raw_mode(fd, 10)
+        os.write(fd, answer + enter)
     if ok:
         screen += read_until(fd, b" 3.500\r\n", 10)
         ok = b" 3.500\r\n" in screen
-        os.write(fd, b"\n")
+        os.write(fd, enter)
     screen += read_until(fd, b"\0", 5)
+    if not ok:  # the program may still wait for a line that never comes
+        os.kill(pid, signal.SIGKILL)
     _, status = os.waitpid(pid, 0)
     os.close(fd)
     code = os.waitstatus_to_exitcode(status)
@@ -384,13 +477,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator", default="")
+    parser.add_argument("--wine", action="store_true",
+                        help="the program is a Windows program under Wine")
     parser.add_argument("--cases",
                         default=os.path.join(os.path.dirname(__file__),
                                              "cases.txt"))
     parser.add_argument("groups", nargs="+",
                         choices=["cases", "handles", "terminal", "heap"])
     args = parser.parse_args()
-    program = Program(os.path.abspath(args.program), args.emulator)
+    program = Program(os.path.abspath(args.program), args.emulator,
+                      args.wine)
     results = Results()
     for group in args.groups:
         if group == "cases":
@@ -401,7 +497,8 @@ def main():
             group_heap(program, results)
         else:
             group_terminal(program, results)
-    print(f"{results.passed} passed, {results.failed} failed")
+    print(f"{results.passed} passed, {results.failed} failed, "
+          f"{results.skipped} skipped")
     return 1 if results.failed or not results.passed else 0
 
 

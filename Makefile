@@ -1,7 +1,7 @@
 # Thin layer over the CMake presets; every build lives in build/<preset>.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 clean
+.PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 bench clean
 
 all: build
 
@@ -54,6 +54,13 @@ test-win32:
 	cmake/wine/wine-server start $(WINE_DIR)
 	ctest --preset win32 -j $(JOBS); status=$$?; \
 	  cmake/wine/wine-server stop $(WINE_DIR); exit $$status
+
+# Speed and memory beside snprintf, strtold, a minimal C program, awk and bc
+# (Google Benchmark, hyperfine and valgrind; a missing one is named).
+bench:
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	python3 bench/run_bench.py --build build/bench
 
 clean:
 	rm -rf build

@@ -95,6 +95,9 @@ def run_conversions(build, quick, goals):
     result = subprocess.run(
         [program, "--benchmark_format=json",
          f"--benchmark_repetitions={repetitions}",
+         # Repetitions of every benchmark in random order, so that ours and
+         # the C library's meet the same conditions of the machine.
+         "--benchmark_enable_random_interleaving=true",
          "--benchmark_report_aggregates_only=true",
          "--benchmark_min_time=0.05" if quick else "--benchmark_min_time=0.3"],
         capture_output=True, text=True, check=True)

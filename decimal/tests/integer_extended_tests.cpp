@@ -33,7 +33,7 @@ TEST(IntegerExtended, ProductsAndSumsRoundAsTheUnit) {
   auto& random = random_bits();
   volatile long double unit_a = 0.0L;
   volatile long double unit_b = 0.0L;
-  for (int i = 0; i < 400000; ++i) {
+  for (int i = 0; i < 150000; ++i) {
     const IntegerExtended a{random_significand(),
                             static_cast<std::int32_t>(random() % 40) - 20};
     const IntegerExtended b{

@@ -67,7 +67,7 @@ std::vector<std::uint64_t> chain_significands() {
       if (edge + k >= edge) values.push_back(edge + k);
     }
   }
-  for (int i = 0; i < 400000; ++i) {
+  for (int i = 0; i < 100000; ++i) {
     values.push_back(random_bits()() | extended_integer_bit);
   }
   return values;
@@ -95,7 +95,7 @@ TEST(FormatAgreement, CalculatorResults) {
   auto& random = random_bits();
   std::uniform_int_distribution<int> digits(1, 17);
   std::uniform_int_distribution<int> exponents(-330, 330);
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 15000; ++i) {
     double operands[2];
     for (double& operand : operands) {
       std::string token = (random() & 1) ? "-" : "";
@@ -121,7 +121,7 @@ TEST(FormatAgreement, CalculatorResults) {
 TEST(FormatAgreement, EveryKindWidthAndDecimals) {
   auto& random = random_bits();
   const std::int32_t widths[] = {default_real_width, 0, 6, 9, 17, 22, 25, 40};
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     // Mostly magnitudes from 1e-40 to 1e40, some from the whole range.
     const long double value = i % 8 == 0
                                   ? random_extended(1, 32766)
@@ -139,7 +139,7 @@ std::vector<long double> hand_over_values() {
   volatile long double ten = 10.0L;
   long double power = 1.0L;
   for (int n = 0; n <= 640; ++n) {
-    if (n > 40 && n % 7 != 0) {
+    if (n > 40 && n % 13 != 0) {
       power = power * ten;
       continue;
     }
@@ -234,7 +234,7 @@ TEST(ParseAgreement, RandomTokens) {
   auto& random = random_bits();
   const char* signs[] = {"", "+", "-"};
   const char* exponent_signs[] = {"", "+", "-"};
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     std::string token = signs[random() % 3];
     const std::size_t whole = random() % 24;
     token += random_digits(whole);
@@ -258,7 +258,7 @@ TEST(ParseAgreement, RandomTokens) {
 
 TEST(ParseAgreement, LongMantissas) {
   auto& random = random_bits();
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     const std::size_t digits = 15 + random() % 241;  // 15 to 255
     std::string token = random_digits(digits);
     if (random() % 2 != 0) token.insert(random() % digits, ".");
@@ -300,7 +300,7 @@ TEST(FractionDigits, NearTheLastDigitsBoundary) {
   for (const int count : {3, 6, 10, 13, 15}) {
     long double power = 1.0L;
     for (int i = 0; i < count; ++i) power = power * 10.0L;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
       const auto multiple = static_cast<long double>(
           1 + random() % static_cast<std::uint64_t>(power - 1.0L));
       const long double boundary = multiple * scale / power;

@@ -65,8 +65,11 @@ inline int times_ten(Fraction& f) {
 inline bool emit_exact_fraction_digits(IntegerExtended d, std::int32_t count,
                                        WorkText& work) {
   using namespace exact_fraction_detail;
-  if (count > exact_digit_limit) return false;
-  char digits[exact_digit_limit];
+  if (count > exact_digit_limit || work.length > max_work_text - count) {
+    return false;
+  }
+  // Written in place; the text's length grows only once all are known.
+  char* const digits = work.chars + work.length;
   if (d.significand == 0) {
     // Every product is exactly zero.
     for (std::int32_t i = 0; i < count; ++i) digits[i] = '0';
@@ -82,6 +85,6 @@ inline bool emit_exact_fraction_digits(IntegerExtended d, std::int32_t count,
       if (f.high < margin || ~f.high < margin) return false;
     }
   }
-  append_digit_chars(work, digits, count);
+  work.length += count;
   return true;
 }

@@ -139,13 +139,10 @@ int format_real(long double value, RealKind kind, std::int32_t width,
   }
 
   // 11. The carry digit stays only when rounding reached it.
-  RealDigits digits{negative, work.chars + first_digit,
-                    work.length - first_digit, work.decimal_exponent};
-  if (work.chars[carry_digit] != '0') {
-    digits.digits = work.chars + carry_digit;
-    ++digits.count;
-    ++digits.exponent;
-  }
+  const int carried = work.chars[carry_digit] != '0' ? 1 : 0;
+  const RealDigits digits{negative, work.chars + first_digit - carried,
+                          work.length - first_digit + carried,
+                          work.decimal_exponent + carried};
 
   // 12.
   if (decimals < 0 || digits.exponent > largest_fixed_exponent) {

@@ -21,25 +21,55 @@ inline constexpr char digit_pairs[] =
     "6061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The decimal digits of n: writes them to the end of `digits` and returns
-// where the first one is.
-inline char* decimal_digits(std::uint64_t n, char (&digits)[20]) {
-  char* first = digits + sizeof digits;
+// 10^0 to 10^19.
+inline constexpr std::uint64_t powers_of_ten_u64[20] = {
+    1u,
+    10u,
+    100u,
+    1000u,
+    10000u,
+    100000u,
+    1000000u,
+    10000000u,
+    100000000u,
+    1000000000u,
+    10000000000u,
+    100000000000u,
+    1000000000000u,
+    10000000000000u,
+    100000000000000u,
+    1000000000000000u,
+    10000000000000000u,
+    100000000000000000u,
+    1000000000000000000u,
+    10000000000000000000u};
+
+// How many decimal digits n has (1 to 20): estimated from the number of its
+// bits (1233 / 4096 is just below log10(2)), then corrected by one
+// comparison.
+inline int decimal_length(std::uint64_t n) {
+  const int bits = 64 - __builtin_clzll(n | 1);
+  const int estimate = (bits * 1233) >> 12;  // 0 to 19
+  return estimate + 1 - (n < powers_of_ten_u64[estimate] ? 1 : 0) +
+         (n == 0 ? 1 : 0);
+}
+
+// Writes the `length` decimal digits of n to `to`, most significant first.
+inline void write_decimal_digits(std::uint64_t n, int length, char* to) {
+  char* at = to + length;
   while (n >= 100) {
     const std::uint64_t pair = (n % 100) * 2;
     n /= 100;
-    first -= 2;
-    first[0] = digit_pairs[pair];
-    first[1] = digit_pairs[pair + 1];
+    at -= 2;
+    at[0] = digit_pairs[pair];
+    at[1] = digit_pairs[pair + 1];
   }
   if (n >= 10) {
-    first -= 2;
-    first[0] = digit_pairs[n * 2];
-    first[1] = digit_pairs[n * 2 + 1];
+    at[-2] = digit_pairs[n * 2];
+    at[-1] = digit_pairs[n * 2 + 1];
   } else {
-    *--first = static_cast<char>('0' + n);
+    at[-1] = static_cast<char>('0' + n);
   }
-  return first;
 }
 
 }  // namespace integer_digits_detail
@@ -59,10 +89,13 @@ inline char* decimal_digits(std::uint64_t n, char (&digits)[20]) {
 inline bool emit_digits_of_integer(std::uint64_t integer_part,
                                    std::int32_t quotients_before,
                                    WorkText& work) {
-  using integer_digits_detail::decimal_digits;
-  char buffer[20];
-  const char* digits = decimal_digits(integer_part, buffer);
-  const auto length = static_cast<std::int32_t>(buffer + sizeof buffer - digits);
+  using namespace integer_digits_detail;
+  // The digits are written where they belong; those past the walk are only
+  // looked at, and stay beyond the text's length.
+  const int length = decimal_length(integer_part);
+  if (work.length > max_work_text - length) return false;
+  char* const digits = work.chars + work.length;
+  write_decimal_digits(integer_part, length, digits);
   if (digits[0] == '9' && (length == 1 || digits[1] == '9')) return false;
 
   // 1. to 3.
@@ -78,7 +111,7 @@ inline bool emit_digits_of_integer(std::uint64_t integer_part,
   const std::int32_t walked =
       work.digits_left < usable ? (work.digits_left > 0 ? work.digits_left : 0)
                                 : usable;
-  append_digit_chars(work, digits, walked);
+  work.length += walked;
   work.digits_left -= walked;
 
   // 5.

@@ -47,11 +47,3 @@ inline void append_digit_value(WorkText& work, int digit) {
   work.chars[work.length++] = static_cast<char>('0' + digit % 10);
   if (digit >= 10) round_up_digits(work, work.length - 2);
 }
-
-// Appends `count` digit characters ('0' to '9'), as far as they fit.
-inline void append_digit_chars(WorkText& work, const char* digits,
-                               int count) {
-  if (count > max_work_text - work.length) count = max_work_text - work.length;
-  for (int i = 0; i < count; ++i) work.chars[work.length + i] = digits[i];
-  work.length += count;
-}

@@ -14,13 +14,6 @@
 
 namespace {
 
-constexpr platform::Handle input_handle = 0;
-constexpr platform::Handle output_handle = 1;
-
-const std::string prompt_a = "vvedit chuslo a=";
-const std::string prompt_b = "vvedit chuslo b=";
-const std::string prompt_operation = "vvedit operaciyu";
-
 struct Script {
   const char* why;
   std::vector<std::string> input;  // one piece per read

@@ -7,6 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+// The handles the scripted platform gives the standard streams.
+constexpr platform::Handle input_handle = 0;
+constexpr platform::Handle output_handle = 1;
+
+// The dialogue's prompts, as the expectations of whole runs spell them.
+const std::string prompt_a = "vvedit chuslo a=";
+const std::string prompt_b = "vvedit chuslo b=";
+const std::string prompt_operation = "vvedit operaciyu";
 
 struct DialogueEnd {
   std::uint32_t exit_code;

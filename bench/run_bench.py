@@ -90,6 +90,10 @@ def run_conversions(build, quick, goals):
         missing("decimal_bench", "Google Benchmark, Debian package "
                 "libbenchmark-dev, was not found when the bench preset was "
                 "configured")
+        for _, _, _, goal, text in CONVERSIONS:
+            if goal is not None:
+                goals.append((text, "not measured (no Google Benchmark)",
+                              None))
         return
     repetitions = "1" if quick else "5"
     result = subprocess.run(
@@ -274,14 +278,17 @@ def run_whole(build, quick, goals):
             "counting allocator)")
         say()
 
+        floor_goal = "whole run: <= 1.25x the floor's instructions"
+        awk_goal = "whole run: >= 4x fewer instructions than awk"
         if counts:
             ratio = counts[ours] / counts[floor]
-            goals.append(("whole run: <= 1.25x the floor's instructions",
-                          f"{ratio:.2f}x", ratio <= 1.25))
+            goals.append((floor_goal, f"{ratio:.2f}x", ratio <= 1.25))
             if "awk" in counts:
                 fewer = counts["awk"] / counts[ours]
-                goals.append(("whole run: >= 4x fewer instructions than awk",
-                              f"{fewer:.2f}x", fewer >= 4.0))
+                goals.append((awk_goal, f"{fewer:.2f}x", fewer >= 4.0))
+        else:
+            goals.append((floor_goal, "not measured (no valgrind)", None))
+            goals.append((awk_goal, "not measured (no valgrind)", None))
         goals.append(("no heap allocation by the program's own code",
                       f"{run}", run == 0))
         extra = peaks[ours] - peaks[floor]
@@ -306,7 +313,8 @@ def main():
 
     say("Goals")
     for text, figure, met in goals:
-        say(f"  {'met    ' if met else 'NOT MET'}  {text}: {figure}")
+        verdict = "SKIPPED" if met is None else "met    " if met else "NOT MET"
+        say(f"  {verdict}  {text}: {figure}")
     return 0
 
 

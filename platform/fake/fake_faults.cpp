@@ -3,6 +3,7 @@
 // directly, so every address they pass must be readable.
 #include <cstring>
 
+#include "platform/enter_as_call.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -17,11 +18,7 @@ void set_fault_filter(FaultFilter filter) { installed_filter = filter; }
 std::uint32_t stack_segment() { return 0; }
 
 void divert_into(FaultContext& fault, void (*routine)()) {
-  const std::uintptr_t stack =
-      (fault.stack_pointer & ~std::uintptr_t{15}) - sizeof(std::uintptr_t);
-  *reinterpret_cast<std::uintptr_t*>(stack) = fault.instruction_pointer;
-  fault.stack_pointer = stack;
-  fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(routine);
+  enter_as_call(fault, fault.stack_pointer, routine);
 }
 
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {

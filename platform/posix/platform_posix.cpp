@@ -6,6 +6,7 @@
 // them or fails. Failures are reported as the Windows error code that the
 // same failure has there.
 #include "platform/platform.h"
+#include "platform/enter_as_call.h"
 
 #include <cerrno>
 #include <csignal>
@@ -284,22 +285,13 @@ void set_fault_filter(FaultFilter filter) {
 
 std::uint32_t stack_segment() { return flat_stack_segment; }
 
-// Writes below the interrupted stack pointer, where the sanitizer may still
-// mark stale frames of the interrupted code: that is not an error here.
-[[gnu::no_sanitize_address]] void divert_into(FaultContext& fault,
-                                              void (*routine)()) {
+void divert_into(FaultContext& fault, void (*routine)()) {
   const std::uintptr_t top =
       fault.exception_code == status_stack_overflow
           ? reinterpret_cast<std::uintptr_t>(reserve_stack) +
                 sizeof reserve_stack
           : fault.stack_pointer - red_zone;
-  // A call is made with the stack 16-byte aligned and pushes its return
-  // address; the routine finds the stack as after such a call.
-  const std::uintptr_t stack =
-      (top & ~std::uintptr_t{15}) - sizeof(std::uintptr_t);
-  *reinterpret_cast<std::uintptr_t*>(stack) = fault.instruction_pointer;
-  fault.stack_pointer = stack;
-  fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(routine);
+  enter_as_call(fault, top, routine);
 }
 
 // The system copies the bytes and fails on an address that is not mapped

@@ -5,6 +5,7 @@
 // the command that started it) and the three standard handles before the
 // entry runs; mark_console_program has nothing left to do.
 #include "platform/platform.h"
+#include "platform/enter_as_call.h"
 
 #include <windows.h>
 
@@ -107,15 +108,8 @@ std::uint32_t stack_segment() {
   return selector;
 }
 
-// The routine finds the stack as after a call from an aligned call site: its
-// return address, the interrupted instruction, just below a 16-byte boundary
-// under the interrupted stack pointer.
 void divert_into(FaultContext& fault, void (*routine)()) {
-  const std::uintptr_t stack =
-      (fault.stack_pointer & ~std::uintptr_t{15}) - sizeof(std::uintptr_t);
-  *reinterpret_cast<std::uintptr_t*>(stack) = fault.instruction_pointer;
-  fault.stack_pointer = stack;
-  fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(routine);
+  enter_as_call(fault, fault.stack_pointer, routine);
 }
 
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {

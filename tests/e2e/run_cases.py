@@ -149,6 +149,17 @@ class Program:
         # The report's backtrace ends after the error address.
         self.frames_readable = not emulated
 
+    def warm_up(self):
+        """One unchecked run before the checks: the first program of a new
+        Wine prefix pays for Wine's own start-up, which under emulation can
+        take longer than a case may."""
+        try:
+            subprocess.run(self.argv, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=120)
+        except subprocess.TimeoutExpired:
+            pass
+
     def run(self, stdin, stdout, stderr=subprocess.DEVNULL, pass_fds=()):
         proc = subprocess.Popen(self.argv, stdin=stdin, stdout=stdout,
                                 stderr=stderr, pass_fds=pass_fds)
@@ -253,6 +264,18 @@ def describe(code, out):
 X87_FAULT_CODES = {200, 205, 207}
 
 
+def run_once_more_if_wine_hangs(program, run, data, name):
+    """Runs one case one way. Under Wine through qemu-i386 a process start
+    now and then stalls before the program's first instruction (seen on a
+    loaded 2-core machine); such a run is repeated once, and said so. A
+    program that really hangs hangs the second time too and fails."""
+    code, out = run(program, data)
+    if code == "hang" and program.wine:
+        print(f"RETRY {name}: no end within {TIMEOUT} s under Wine")
+        code, out = run(program, data)
+    return code, out
+
+
 def group_cases(program, results, cases_path):
     for case in load_cases(cases_path):
         data = unescape(case["input"])
@@ -265,7 +288,8 @@ def group_cases(program, results, cases_path):
             output = without_frame_lines(output)
         pattern = expected_pattern(output)
         for way, run in WAYS.items():
-            code, out = run(program, data)
+            code, out = run_once_more_if_wine_hangs(program, run, data,
+                                                    f"{case['name']} [{way}]")
             ok = code == want and pattern.fullmatch(out) is not None
             results.check(f"{case['name']} [{way}]", ok,
                           f"{describe(code, out)}; want exit {want}, "
@@ -487,6 +511,8 @@ def main():
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator,
                       args.wine)
+    if program.wine:
+        program.warm_up()
     results = Results()
     for group in args.groups:
         if group == "cases":

@@ -90,6 +90,23 @@ FORMAT_CALLS = [  # kind, width, decimals
     (4, 12, 23), (5, -5, -20), (3, 255, 2), (9, 6, 3),
 ]
 
+# ---------------------------------------------------------------- agreement
+
+# A parse_real text in front of a format_real call; the format_real value
+# is a decimal text or one of the bit patterns above.
+AGREEMENT = {  # name: text, value, (kind, width, decimals)
+    "result": ("3.5", "3.5", (1, 6, 3)),
+    "ties": ("0.0045", "1.0005", (2, 0, 3)),
+    "carry": ("999.9996", "999999999999999900000000000000000000",
+              (1, -32767, -1)),
+    "negative_zero": ("-0", "negative_zero", (4, 12, 23)),
+    "overflow": ("1e4933", "largest", (5, -5, -20)),
+    "many_digits": ("1234567890" * 25 + "12345", "unnormal", (0, 300, 0)),
+    "rejected": ("12abc", "pseudo_denormal", (3, 255, 2)),
+    "power_overflow": ("0e9863", "nan", (9, 6, 3)),
+    "double_edge": ("1.7976931348623159e308", "1e-4000", (2, 0, 40)),
+}
+
 # ---------------------------------------------------------------- the reader
 
 READER = {
@@ -126,6 +143,11 @@ def main():
             write("format_real", f"{name}_{i}",
                   format_input(sign, exponent, significand, kind, width,
                                decimals))
+
+    for name, (text, value, call) in AGREEMENT.items():
+        pattern = FORMAT_PATTERNS.get(value) or extended(value)
+        write("agreement", name,
+              text.encode() + format_input(*pattern, *call))
 
     for name, stream in READER.items():
         write("reader", name, reader_input(stream, 1, 0, 0))

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "decimal/integer_digits.h"
 #include "decimal/integer_extended.h"
 #include "decimal/work_text.h"
 
@@ -59,32 +60,42 @@ inline int times_ten(Fraction& f) {
 }  // namespace exact_fraction_detail
 
 // The `count` fraction digits of d (canonical, in [0, 1)), as the steps
-// d := frac(d) * ten, digit int(d) give them. Writes them and returns true
-// when every exact product keeps its margin; returns false, having written
-// nothing, otherwise.
+// d := frac(d) * ten, digit int(d) give them, read as one decimal number
+// (leading zeros included) into `digits`. Returns true when every exact
+// product keeps its margin; returns false, with `digits` undefined,
+// otherwise.
+inline bool exact_fraction_digits(IntegerExtended d, std::int32_t count,
+                                  std::uint64_t& digits) {
+  using namespace exact_fraction_detail;
+  if (count > exact_digit_limit) return false;
+  digits = 0;
+  // Every product of zero is exactly zero.
+  if (d.significand == 0) return true;
+  // d = significand * 2^(e - 63) with -64 <= e <= -1 fits 128 bits.
+  if (d.exponent < -64 || d.exponent > -1) return false;
+  const int shift = d.exponent + 65;  // 1 to 64
+  // Two shifts for the low half, so that 64 places are no special case.
+  Fraction f{d.significand >> (64 - shift),
+             (d.significand << (shift - 1)) << 1};
+  for (std::int32_t i = 0; i < count; ++i) {
+    digits = digits * 10 + static_cast<std::uint64_t>(times_ten(f));
+    const std::uint64_t margin = margins.high[i + 1];
+    if (f.high < margin || ~f.high < margin) return false;
+  }
+  return true;
+}
+
+// The same digits written into `work`; false, having written nothing,
+// where exact_fraction_digits fails.
 inline bool emit_exact_fraction_digits(IntegerExtended d, std::int32_t count,
                                        WorkText& work) {
-  using namespace exact_fraction_detail;
-  if (count > exact_digit_limit || work.length > max_work_text - count) {
+  std::uint64_t digits;
+  if (work.length > max_work_text - count ||
+      !exact_fraction_digits(d, count, digits)) {
     return false;
   }
-  // Written in place; the text's length grows only once all are known.
-  char* const digits = work.chars + work.length;
-  if (d.significand == 0) {
-    // Every product is exactly zero.
-    for (std::int32_t i = 0; i < count; ++i) digits[i] = '0';
-  } else {
-    // d = significand * 2^(e - 63) with -64 <= e <= -1 fits 128 bits.
-    if (d.exponent < -64 || d.exponent > -1) return false;
-    const int shift = d.exponent + 65;  // 1 to 64
-    Fraction f{shift == 64 ? d.significand : d.significand >> (64 - shift),
-               shift == 64 ? 0 : d.significand << shift};
-    for (std::int32_t i = 0; i < count; ++i) {
-      digits[i] = static_cast<char>('0' + times_ten(f));
-      const std::uint64_t margin = margins.high[i + 1];
-      if (f.high < margin || ~f.high < margin) return false;
-    }
-  }
+  integer_digits_detail::write_decimal_digits(digits, count,
+                                              work.chars + work.length);
   work.length += count;
   return true;
 }

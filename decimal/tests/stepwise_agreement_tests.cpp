@@ -133,6 +133,34 @@ TEST(FormatAgreement, EveryKindWidthAndDecimals) {
   }
 }
 
+// The usual fixed-form texts, computed from the bits on integers: values
+// from 1e-6 to 1e16 of every significand, and short decimals (a few digits
+// over a power of ten), which lie on or next to the half-way points the
+// rounding decides, with every decimals the integers take and some beyond.
+TEST(FormatAgreement, UsualFixedTexts) {
+  auto& random = random_bits();
+  std::uniform_real_distribution<double> exponent(-6.0, 16.0);
+  const std::int32_t widths[] = {0, 6, 12, 300};
+  volatile long double ten = 10.0L;
+  for (int i = 0; i < 60000; ++i) {
+    long double value = std::pow(10.0L, static_cast<long double>(exponent(random)));
+    if (i % 2 == 0) {
+      const ExtendedBits bits = extended_bits(value);
+      value = extended_from_bits(
+          {false, bits.exponent, random() | extended_integer_bit});
+    } else if (i % 4 == 1) {
+      long double power = 1.0L;
+      for (std::uint64_t k = random() % 8; k > 0; --k) power = power * ten;
+      value = static_cast<double>(
+          static_cast<long double>(random() % 100000000) / power);
+    }
+    if ((random() & 1) != 0) value = -value;
+    const auto kind = static_cast<RealKind>(random() % 6);
+    const auto decimals = static_cast<std::int32_t>(random() % 18);
+    format(value, kind, widths[random() % 4], decimals);
+  }
+}
+
 // Values around the places the fast paths are built on.
 std::vector<long double> hand_over_values() {
   std::vector<long double> values;

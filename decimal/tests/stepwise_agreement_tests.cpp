@@ -284,6 +284,33 @@ TEST(ParseAgreement, RandomTokens) {
   }
 }
 
+// Where a token stops being read in one pass: 19 and 20 digits with the
+// point anywhere, exponents of 4 and 5 digits (leading zeros, the two-piece
+// scaling, overflow), and texts the one pass must hand on untouched.
+TEST(ParseAgreement, UsualTokenBoundaries) {
+  auto& random = random_bits();
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t digits = 18 + random() % 3;
+    std::string token = random_digits(digits);
+    if (random() % 2 != 0) token.insert(random() % (digits + 1), ".");
+    if (random() % 2 != 0) {
+      const char* exponents[] = {"e0009", "e-0400", "E+4932", "e-4950",
+                                 "e4933", "e00005", "e-9863", "e+", "e"};
+      token += exponents[random() % 9];
+    }
+    if (random() % 3 == 0) token.insert(0, random() % 2 != 0 ? "-" : "+");
+    parse(token);
+  }
+  for (const char* text :
+       {"", "+", "-", ".", "-.", "+.5", "5.", "..5", "1..2", "1.2.3", "--5",
+        "+-5", " 5", "\t-5", "5 ", "1e5x", "1e5.5", "1e5e5", "1e+-5",
+        "e5", "E5", "0e9862", "0e9863", "1e4932", "1.19e4932", "119e4930",
+        "1e-9862", "00000000000000000001", "9999999999999999999.",
+        ".9999999999999999999", "18446744073709551615"}) {
+    parse(text);
+  }
+}
+
 TEST(ParseAgreement, LongMantissas) {
   auto& random = random_bits();
   for (int i = 0; i < 8000; ++i) {

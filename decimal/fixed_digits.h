@@ -72,10 +72,11 @@ inline bool round_fraction(IntegerExtended& d, std::int32_t count,
   const IntegerExtended half = integer_extended(
       count <= largest_half_unit_power ? half_units.value[count]
                                        : 0.5L / powers_of_ten.value[count]);
+  // The lift is far below d, and d is at least half when it is added.
   if (kind != RealKind::single && d.significand != 0) {
-    d = add(d, multiply(d, k.round_correction));
+    d = add_to_larger(d, multiply(d, k.round_correction));
   }
-  if (!(d < half)) d = add(d, half);
+  if (!(d < half)) d = add_to_larger(d, half);
   if (d < one) return false;
   d = from_fraction(d.significand << 1);  // d - 1, exact
   return true;

@@ -155,6 +155,20 @@ unsigned digit_of(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
 }
 
+// The run of digits from `next` into `mantissa`, which wraps past 2^64;
+// returns the end of the run.
+[[gnu::always_inline]] inline const char* gather_digits(
+    const char* next, const char* end, std::uint64_t& mantissa) {
+  std::uint64_t gathered = mantissa;
+  for (; next < end; ++next) {
+    const unsigned digit = digit_of(*next);
+    if (digit > 9) break;
+    gathered = gathered * 10 + digit;
+  }
+  mantissa = gathered;
+  return next;
+}
+
 // Exponents of the usual token have at most this many digits.
 constexpr std::int64_t usual_exponent_digits = 4;
 
@@ -172,45 +186,53 @@ bool parse_usual_token(const char* next, const char* end,
     ++next;
   }
 
-  // 3. The digits and the point in one loop. Past the 19th digit the
-  //    integer wraps, and the token is left to the steps.
-  const char* const start = next;
-  const char* point = nullptr;
+  // 3. Past the 19th digit the integer wraps, and the token is left to
+  //    the steps.
   std::uint64_t mantissa = 0;
-  for (; next < end; ++next) {
-    const unsigned digit = digit_of(*next);
-    if (digit <= 9) {
-      mantissa = mantissa * 10 + digit;
-    } else if (*next == '.' && point == nullptr) {
-      point = next;
-    } else {
-      break;
-    }
+  const char* const start = next;
+  next = gather_digits(next, end, mantissa);
+  std::int64_t fraction_digits = 0;
+  const bool has_point = next < end && *next == '.';
+  if (has_point) {
+    const char* const fraction_start = ++next;
+    next = gather_digits(next, end, mantissa);
+    fraction_digits = next - fraction_start;
   }
-  const std::int64_t fraction_digits = point != nullptr ? next - point - 1 : 0;
-  const std::int64_t digits = (next - start) - (point != nullptr ? 1 : 0);
+  const std::int64_t digits = (next - start) - (has_point ? 1 : 0);
 
   // 4.
   if (digits == 0 || digits > Mantissa::exact_digit_limit) return false;
 
+  // 6. to 9. without an exponent: the power is 10^F with F at most 19, a
+  //    double exactly, and dividing by it cannot leave the range, so no
+  //    exception can be pending.
+  if (next == end) {
+    value = static_cast<long double>(mantissa);
+    if (negative) value = -value;
+    if (fraction_digits != 0) {
+      value = value / static_cast<long double>(
+                          double_powers_of_ten[fraction_digits]);
+    }
+    return true;
+  }
+
   // 5. A longer exponent is left to the steps; its digits wrap harmlessly
   //    in the unsigned integer before it is.
+  if (*next != 'E' && *next != 'e') return false;
+  ++next;
   bool negative_exponent = false;
-  std::uint64_t exponent = 0;
-  if (next < end && (*next == 'E' || *next == 'e')) {
+  if (next < end && (*next == '-' || *next == '+')) {
+    negative_exponent = *next == '-';
     ++next;
-    if (next < end && (*next == '-' || *next == '+')) {
-      negative_exponent = *next == '-';
-      ++next;
-    }
-    const char* const exponent_start = next;
-    for (; next < end && digit_of(*next) <= 9; ++next) {
-      exponent = exponent * 10 + digit_of(*next);
-    }
-    const std::int64_t exponent_digits = next - exponent_start;
-    if (exponent_digits == 0 || exponent_digits > usual_exponent_digits) {
-      return false;
-    }
+  }
+  const char* const exponent_start = next;
+  std::uint64_t exponent = 0;
+  for (; next < end && digit_of(*next) <= 9; ++next) {
+    exponent = exponent * 10 + digit_of(*next);
+  }
+  const std::int64_t exponent_digits = next - exponent_start;
+  if (exponent_digits == 0 || exponent_digits > usual_exponent_digits) {
+    return false;
   }
 
   // 10. Nothing may follow.

@@ -170,7 +170,12 @@ unsigned digit_of(char c) {
 }
 
 // Exponents of the usual token have at most this many digits.
-constexpr std::int64_t usual_exponent_digits = 4;
+constexpr std::int32_t usual_exponent_digits = 4;
+
+// The longest usual token: a sign, 19 digits, the point, 'E', a sign and
+// the exponent digits. A longer text is not looked at twice.
+constexpr std::int32_t longest_usual_token =
+    1 + Mantissa::exact_digit_limit + 1 + 1 + 1 + usual_exponent_digits;
 
 // The usual token in one pass: an optional sign, 1 to 19 digits with at
 // most one point among them, and an optional exponent ('E' or 'e', an
@@ -316,6 +321,8 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   // the steps.
   const char* const end = text + (length > 0 ? length : 0);
   long double usual = 0.0L;
-  if (parse_usual_token(text, end, usual)) return {usual, 0};
+  if (length <= longest_usual_token && parse_usual_token(text, end, usual)) {
+    return {usual, 0};
+  }
   return parse_by_steps(text, end);
 }

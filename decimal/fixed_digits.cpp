@@ -29,6 +29,49 @@ const IntegerKindConstants integer_kind_table[6] = {
      {0xCCCCCCCCCCCCCCBD, -4}},
 };
 
+namespace {
+
+// One half divided by 10^n is 2^(-1-n) / 5^n. Up to n = 23, 5^n lies below
+// 2^54 and is exact; 2^k / 5^n is formed by long division, with k chosen
+// so that the quotient has 64 bits, and rounded once. 5^n is odd, so the
+// remainder is never half of it: there is no tie.
+constexpr IntegerExtended half_unit_of(std::int32_t n) {
+  if (n == 0) return {std::uint64_t{1} << 63, -1};
+  std::uint64_t five_power = 1;
+  for (std::int32_t i = 0; i < n; ++i) five_power *= 5;
+  int bits = 0;  // 2^(bits - 1) < 5^n < 2^bits
+  while ((five_power >> bits) != 0) ++bits;
+  const int k = 63 + bits;
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 0;
+  for (int bit = k; bit >= 0; --bit) {
+    remainder = remainder * 2 + (bit == k ? 1 : 0);
+    quotient = quotient * 2;
+    if (remainder >= five_power) {
+      remainder -= five_power;
+      quotient += 1;
+    }
+  }
+  const std::int32_t exponent = 62 - k - n;
+  if (remainder * 2 > five_power) {
+    ++quotient;
+    if (quotient == 0) return {std::uint64_t{1} << 63, exponent + 1};
+  }
+  return {quotient, exponent};
+}
+
+constexpr IntegerHalfUnitTable make_integer_half_units() {
+  IntegerHalfUnitTable table{};
+  for (std::int32_t n = 0; n <= largest_half_unit_power; ++n) {
+    table.value[n] = half_unit_of(n);
+  }
+  return table;
+}
+
+}  // namespace
+
+const IntegerHalfUnitTable integer_half_units = make_integer_half_units();
+
 bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
                            std::int32_t decimals, WorkText& work) {
   IntegerExtended d;

@@ -22,6 +22,13 @@ struct IntegerKindConstants {
 // unit's own arithmetic on that table.
 extern const IntegerKindConstants integer_kind_table[6];
 
+// half_units as integers: value[n] is one half divided by 10^n, rounded
+// once. The tests compare every entry with half_units.
+struct IntegerHalfUnitTable {
+  IntegerExtended value[largest_half_unit_power + 1];
+};
+extern const IntegerHalfUnitTable integer_half_units;
+
 // The same entry real_kind_constants takes.
 inline const IntegerKindConstants& integer_kind_constants(RealKind kind) {
   const auto index = static_cast<std::uint8_t>(kind);
@@ -69,9 +76,10 @@ inline std::int32_t skip_leading_zeros(IntegerExtended& d,
 // units, and leaves d - 1 in d then.
 inline bool round_fraction(IntegerExtended& d, std::int32_t count,
                            RealKind kind, const IntegerKindConstants& k) {
-  const IntegerExtended half = integer_extended(
-      count <= largest_half_unit_power ? half_units.value[count]
-                                       : 0.5L / powers_of_ten.value[count]);
+  const IntegerExtended half =
+      count <= largest_half_unit_power
+          ? integer_half_units.value[count]
+          : integer_extended(0.5L / powers_of_ten.value[count]);
   // The lift is far below d, and d is at least half when it is added.
   if (kind != RealKind::single && d.significand != 0) {
     d = add_to_larger(d, multiply(d, k.round_correction));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "decimal/integer_digits.h"
 #include "decimal/integer_extended.h"
 #include "decimal/work_text.h"
 
@@ -40,6 +41,31 @@ constexpr Margins make_margins() {
 
 inline constexpr Margins margins = make_margins();
 
+// For all `count` digits at once: the fraction left after the last digit,
+// in units of 2^-64, must keep this margin from 0 and from 1. The fraction
+// after digit i is (the last count - i digits + that last fraction) /
+// 10^(count - i), so it keeps margin i (and one unit more) whenever the
+// last fraction keeps 10^(count - i) times that: the largest of these over
+// i is the margin here.
+struct JointMargins {
+  std::uint64_t high[exact_digit_limit + 1];
+};
+
+constexpr JointMargins make_joint_margins() {
+  JointMargins joint{};
+  for (std::int32_t count = 1; count <= exact_digit_limit; ++count) {
+    std::uint64_t scale = 1;  // 10^(count - i)
+    for (std::int32_t i = count; i >= 1; --i) {
+      const std::uint64_t needed = scale * (margins.high[i] + 1);
+      if (needed > joint.high[count]) joint.high[count] = needed;
+      scale *= 10;
+    }
+  }
+  return joint;
+}
+
+inline constexpr JointMargins joint_margins = make_joint_margins();
+
 // A fraction of 128 bits: high * 2^-64 + low * 2^-128.
 struct Fraction {
   std::uint64_t high;
@@ -56,35 +82,64 @@ inline int times_ten(Fraction& f) {
   return static_cast<int>(high.high + (f.high < low.high ? 1 : 0));
 }
 
+// The fraction times 10^count (below 2^64): returns the integer part, the
+// `count` digits at once, and leaves the fraction.
+inline std::uint64_t times_power_of_ten(Fraction& f, std::uint64_t power) {
+  using integer_extended_detail::multiply_wide;
+  const auto low = multiply_wide(f.low, power);
+  const auto high = multiply_wide(f.high, power);
+  f.low = low.low;
+  f.high = high.low + low.high;
+  return high.high + (f.high < low.high ? 1 : 0);
+}
+
 }  // namespace exact_fraction_detail
 
 // The `count` fraction digits of d (canonical, in [0, 1)), as the steps
-// d := frac(d) * ten, digit int(d) give them. Writes them and returns true
-// when every exact product keeps its margin; returns false, having written
-// nothing, otherwise.
+// d := frac(d) * ten, digit int(d) give them, read as one decimal number
+// (leading zeros included) into `digits`. Returns true when every exact
+// product keeps its margin; returns false, with `digits` undefined,
+// otherwise.
+inline bool exact_fraction_digits(IntegerExtended d, std::int32_t count,
+                                  std::uint64_t& digits) {
+  using namespace exact_fraction_detail;
+  using integer_digits_detail::powers_of_ten_u64;
+  if (count > exact_digit_limit) return false;
+  digits = 0;
+  // Every product of zero is exactly zero.
+  if (d.significand == 0) return true;
+  // d = significand * 2^(e - 63) with -64 <= e <= -1 fits 128 bits.
+  if (d.exponent < -64 || d.exponent > -1) return false;
+  const int shift = d.exponent + 65;  // 1 to 64
+  // Two shifts for the low half, so that 64 places are no special case.
+  Fraction f{d.significand >> (64 - shift),
+             (d.significand << (shift - 1)) << 1};
+  // All digits in one product, when the last fraction keeps the joint
+  // margin; otherwise digit by digit, each with its own.
+  Fraction joint = f;
+  digits = times_power_of_ten(joint, powers_of_ten_u64[count]);
+  const std::uint64_t margin = joint_margins.high[count];
+  if (joint.high >= margin && ~joint.high >= margin) return true;
+  digits = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    digits = digits * 10 + static_cast<std::uint64_t>(times_ten(f));
+    const std::uint64_t margin_i = margins.high[i + 1];
+    if (f.high < margin_i || ~f.high < margin_i) return false;
+  }
+  return true;
+}
+
+// The same digits written into `work`; false, having written nothing,
+// where exact_fraction_digits fails.
 inline bool emit_exact_fraction_digits(IntegerExtended d, std::int32_t count,
                                        WorkText& work) {
-  using namespace exact_fraction_detail;
-  if (count > exact_digit_limit || work.length > max_work_text - count) {
+  std::uint64_t digits;
+  if (work.length > max_work_text - count ||
+      !exact_fraction_digits(d, count, digits)) {
     return false;
   }
-  // Written in place; the text's length grows only once all are known.
-  char* const digits = work.chars + work.length;
-  if (d.significand == 0) {
-    // Every product is exactly zero.
-    for (std::int32_t i = 0; i < count; ++i) digits[i] = '0';
-  } else {
-    // d = significand * 2^(e - 63) with -64 <= e <= -1 fits 128 bits.
-    if (d.exponent < -64 || d.exponent > -1) return false;
-    const int shift = d.exponent + 65;  // 1 to 64
-    Fraction f{shift == 64 ? d.significand : d.significand >> (64 - shift),
-               shift == 64 ? 0 : d.significand << shift};
-    for (std::int32_t i = 0; i < count; ++i) {
-      digits[i] = static_cast<char>('0' + times_ten(f));
-      const std::uint64_t margin = margins.high[i + 1];
-      if (f.high < margin || ~f.high < margin) return false;
-    }
-  }
+  integer_digits_detail::write_decimal_digits(digits, count,
+                                              work.chars + work.length);
   work.length += count;
   return true;
 }

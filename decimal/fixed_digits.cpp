@@ -6,20 +6,7 @@
 #include "decimal/integer_extended.h"
 #include "decimal/powers_of_ten.h"
 
-namespace {
-
-constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
-constexpr IntegerExtended one{top_bit, 0};
-constexpr IntegerExtended ten{std::uint64_t{0xA} << 60, 3};
-
-// fraction * 2^-64 as a normalised value (zero for 0).
-IntegerExtended from_fraction(std::uint64_t fraction) {
-  if (fraction == 0) return {0, 0};
-  const int zeros = __builtin_clzll(fraction);
-  return {fraction << zeros, -1 - zeros};
-}
-
-}  // namespace
+using namespace fixed_steps;
 
 const IntegerKindConstants integer_kind_table[6] = {
     // single
@@ -42,17 +29,56 @@ const IntegerKindConstants integer_kind_table[6] = {
      {0xCCCCCCCCCCCCCCBD, -4}},
 };
 
+namespace {
+
+// One half divided by 10^n is 2^(-1-n) / 5^n. Up to n = 23, 5^n lies below
+// 2^54 and is exact; 2^k / 5^n is formed by long division, with k chosen
+// so that the quotient has 64 bits, and rounded once. 5^n is odd, so the
+// remainder is never half of it: there is no tie.
+constexpr IntegerExtended half_unit_of(std::int32_t n) {
+  if (n == 0) return {std::uint64_t{1} << 63, -1};
+  std::uint64_t five_power = 1;
+  for (std::int32_t i = 0; i < n; ++i) five_power *= 5;
+  int bits = 0;  // 2^(bits - 1) < 5^n < 2^bits
+  while ((five_power >> bits) != 0) ++bits;
+  const int k = 63 + bits;
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 0;
+  for (int bit = k; bit >= 0; --bit) {
+    remainder = remainder * 2 + (bit == k ? 1 : 0);
+    quotient = quotient * 2;
+    if (remainder >= five_power) {
+      remainder -= five_power;
+      quotient += 1;
+    }
+  }
+  const std::int32_t exponent = 62 - k - n;
+  if (remainder * 2 > five_power) {
+    ++quotient;
+    if (quotient == 0) return {std::uint64_t{1} << 63, exponent + 1};
+  }
+  return {quotient, exponent};
+}
+
+constexpr IntegerHalfUnitTable make_integer_half_units() {
+  IntegerHalfUnitTable table{};
+  for (std::int32_t n = 0; n <= largest_half_unit_power; ++n) {
+    table.value[n] = half_unit_of(n);
+  }
+  return table;
+}
+
+}  // namespace
+
+const IntegerHalfUnitTable integer_half_units = make_integer_half_units();
+
 bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
                            std::int32_t decimals, WorkText& work) {
   IntegerExtended d;
   if (decimals < 0 || !integer_extended_of(bits, d) || d.exponent >= 63) {
     return false;
   }
-  // The same entry real_kind_constants takes.
-  const auto index = static_cast<std::uint8_t>(kind);
-  const IntegerKindConstants& k =
-      integer_kind_table[index < 6 ? index
-                                   : static_cast<std::uint8_t>(RealKind::double_)];
+  const IntegerKindConstants& k = integer_kind_constants(kind);
 
   // 6. and 7. A value of 1 or more: its integer digits, then its fraction.
   //    Below 1 no quotient counts, unless d > 1 - round_correction.
@@ -73,28 +99,16 @@ bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
 
   // 9. Leading zeros of a fraction below one tenth.
   if (!has_integer_part && d.significand != 0) {
-    while (d < k.below_one_tenth) {
-      d = multiply(d, ten);
-      --work.decimal_exponent;
-      --work.digits_left;
-    }
-    --work.decimal_exponent;
+    const std::int32_t zeros = skip_leading_zeros(d, k);
+    work.decimal_exponent -= zeros + 1;
+    work.digits_left -= zeros;
   }
 
   // 10. d is below one here.
   if (work.digits_left >= 0) {
     const std::int32_t count = work.digits_left;
-    const IntegerExtended half = integer_extended(
-        count <= largest_half_unit_power
-            ? half_units.value[count]
-            : 0.5L / powers_of_ten.value[count]);
-    if (kind != RealKind::single && d.significand != 0) {
-      d = add(d, multiply(d, k.round_correction));
-    }
-    if (!(d < half)) d = add(d, half);
-    if (!(d < one)) {
+    if (round_fraction(d, count, kind, k)) {
       round_up_digits(work, work.length - 1);
-      d = from_fraction(d.significand << 1);  // d - 1, exact
     }
     if (!emit_exact_fraction_digits(d, count, work)) {
       emit_fraction_digits(d, count, work);

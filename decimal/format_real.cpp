@@ -9,6 +9,7 @@
 #include "decimal/integer_part.h"
 #include "decimal/powers_of_ten.h"
 #include "decimal/real_layout.h"
+#include "decimal/short_fixed_text.h"
 #include "decimal/work_text.h"
 
 namespace {
@@ -95,6 +96,42 @@ void generate_digits(long double d, RealKind kind, std::int32_t decimals,
   }
 }
 
+// Steps 5 to 13 on the work text, for every text the integers leave:
+// apart, so that the common path does not set up the work text.
+[[gnu::noinline]] int format_by_steps(long double value, ExtendedBits bits,
+                                      RealKind kind, std::int32_t width,
+                                      std::int32_t decimals,
+                                      std::int32_t digits_left,
+                                      TextBuilder& out) {
+  const RealKindConstants& k = real_kind_constants(kind);
+
+  // 5.
+  WorkText work;
+  start_work_text(work, digits_left);
+
+  // 6. to 10. The common fixed form is computed on integers, any other
+  //    value by the steps on extended values.
+  if (!generate_fixed_digits(bits, kind, decimals, work)) {
+    generate_digits(std::fabs(value), kind, decimals, work);
+  }
+
+  // 11. The carry digit stays only when rounding reached it.
+  const int carried = work.chars[carry_digit] != '0' ? 1 : 0;
+  const RealDigits digits{bits.sign, work.chars + first_digit - carried,
+                          work.length - first_digit + carried,
+                          work.decimal_exponent + carried};
+
+  // 12.
+  if (decimals < 0 || digits.exponent > largest_fixed_exponent) {
+    lay_out_exponent(digits, k.exponent_length, out);
+  } else {
+    lay_out_fixed(digits, decimals, out);
+  }
+
+  // 13. A width above max_real_text fills to max_real_text only.
+  return pad_to_width(out, width);
+}
+
 }  // namespace
 
 // The numbered steps below are in the order the digits depend on: each
@@ -114,8 +151,7 @@ int format_real(long double value, RealKind kind, std::int32_t width,
     return pad_to_width(out, width);
   }
 
-  // 3. The magnitude is taken in step 6.
-  const bool negative = bits.sign;
+  // 3. The sign is bits.sign; the magnitude is taken in step 6.
 
   // 4. The digit budget: the kind's significant digits, or for the exponent
   //    form what a width below max_length leaves room for.
@@ -128,29 +164,11 @@ int format_real(long double value, RealKind kind, std::int32_t width,
     }
   }
 
-  // 5.
-  WorkText work;
-  start_work_text(work, digits_left);
-
-  // 6. to 10. The common fixed form is computed on integers, any other
-  //    value by the steps on extended values.
-  if (!generate_fixed_digits(bits, kind, decimals, work)) {
-    generate_digits(std::fabs(value), kind, decimals, work);
+  // 5. to 13. The usual fixed-form text straight from the bits; any
+  //    other text by the steps.
+  if (write_short_fixed_text(bits, kind, width, decimals, out)) {
+    return out.length;
   }
-
-  // 11. The carry digit stays only when rounding reached it.
-  const int carried = work.chars[carry_digit] != '0' ? 1 : 0;
-  const RealDigits digits{negative, work.chars + first_digit - carried,
-                          work.length - first_digit + carried,
-                          work.decimal_exponent + carried};
-
-  // 12.
-  if (decimals < 0 || digits.exponent > largest_fixed_exponent) {
-    lay_out_exponent(digits, k.exponent_length, out);
-  } else {
-    lay_out_fixed(digits, decimals, out);
-  }
-
-  // 13. A width above max_real_text fills to max_real_text only.
-  return pad_to_width(out, width);
+  return format_by_steps(value, bits, kind, width, decimals, digits_left,
+                         out);
 }

@@ -54,22 +54,18 @@ inline int decimal_length(std::uint64_t n) {
          (n == 0 ? 1 : 0);
 }
 
-// Writes the `length` decimal digits of n to `to`, most significant first.
+// Writes n as `length` decimal digits to `to`, most significant first,
+// with leading zeros where n has fewer digits (n < 10^length).
 inline void write_decimal_digits(std::uint64_t n, int length, char* to) {
   char* at = to + length;
-  while (n >= 100) {
+  while (at - to >= 2) {
     const std::uint64_t pair = (n % 100) * 2;
     n /= 100;
     at -= 2;
     at[0] = digit_pairs[pair];
     at[1] = digit_pairs[pair + 1];
   }
-  if (n >= 10) {
-    at[-2] = digit_pairs[n * 2];
-    at[-1] = digit_pairs[n * 2 + 1];
-  } else {
-    at[-1] = static_cast<char>('0' + n);
-  }
+  if (at != to) at[-1] = static_cast<char>('0' + n);
 }
 
 }  // namespace integer_digits_detail

@@ -116,14 +116,9 @@ inline IntegerExtended multiply(IntegerExtended a, IntegerExtended b) {
                           exponent);
 }
 
-// a + b, both non-zero.
-inline IntegerExtended add(IntegerExtended a, IntegerExtended b) {
+// a + b, with a >= b > 0.
+inline IntegerExtended add_to_larger(IntegerExtended a, IntegerExtended b) {
   using namespace integer_extended_detail;
-  if (a < b) {
-    const IntegerExtended t = a;
-    a = b;
-    b = t;
-  }
   const std::int32_t difference = a.exponent - b.exponent;
   // b below half a last place of a: the sum rounds to a (never a tie).
   if (difference > 64) return a;
@@ -139,4 +134,9 @@ inline IntegerExtended add(IntegerExtended a, IntegerExtended b) {
   // The sum carried into a 129th bit.
   return round_to_nearest(half | (high >> 1), (high << 63) | (b_low >> 1),
                           (b_low & 1) != 0, a.exponent + 1);
+}
+
+// a + b, both non-zero.
+inline IntegerExtended add(IntegerExtended a, IntegerExtended b) {
+  return a < b ? add_to_larger(b, a) : add_to_larger(a, b);
 }

@@ -62,19 +62,22 @@ long double take_rounded_digits(long double rounded, const char*& next,
 }
 
 // Takes the run of digits from `next` into the mantissa; returns the end of
-// the run.
+// the run. The exact part stops at the end of the text or at the 19th
+// digit, whichever comes first, so that each digit costs one test.
 [[gnu::always_inline]] inline const char* take_digits(const char* next,
                                                       const char* end,
                                                       Mantissa& m) {
+  const std::int64_t room = Mantissa::exact_digit_limit - m.digits;
+  const char* const exact_end = end - next > room ? next + room : end;
+  const char* const start = next;
   std::uint64_t exact = m.exact;
-  int digits = m.digits;
-  while (next < end && is_digit(*next) &&
-         digits < Mantissa::exact_digit_limit) {
-    exact = exact * 10 + static_cast<std::uint64_t>(*next - '0');
-    ++digits;
-    ++next;
+  for (; next < exact_end; ++next) {
+    const unsigned digit = static_cast<unsigned char>(*next) - unsigned{'0'};
+    if (digit > 9) break;
+    exact = exact * 10 + digit;
   }
   m.exact = exact;
+  int digits = m.digits + static_cast<int>(next - start);
   if (next < end && is_digit(*next)) {
     if (digits == Mantissa::exact_digit_limit) {
       m.rounded = static_cast<long double>(exact);
@@ -107,11 +110,152 @@ struct Cursor {
 
 ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.position()}; }
 
-}  // namespace
+// Steps 6 to 9: the mantissa's value with its sign, times or divided by
+// the net power of ten.
+[[gnu::always_inline]] inline long double scaled_value(
+    long double mantissa, bool negative, bool negative_exponent,
+    std::int64_t exponent, std::int64_t fraction_digits) {
+  // 6. Net power of ten, and whether it multiplies or divides.
+  std::int64_t n = 0;
+  bool divide = false;
+  if (!negative_exponent) {
+    n = exponent - fraction_digits;
+    if (n < 0) {
+      n = -n;
+      divide = true;
+    }
+  } else {
+    n = exponent + fraction_digits;
+    divide = true;
+  }
 
-ParsedReal parse_real(const char* text, std::int32_t length) {
+  // 7.
+  long double value = negative ? -mantissa : mantissa;
+
+  // 8. A large scale in two pieces, so that a result inside the range is
+  //    reached although its power of ten is not (1e-4940 is 1 / 10^4930
+  //    / 10^10).
+  if (n > first_power_step) {
+    value = scale(value, power_of_ten(first_power_step), divide);
+    n = n - first_power_step;
+  }
+
+  // 9. The power overflows here when n is 4933 or more, and the product
+  //    when the value leaves the range. The wait delivers an overflow of the
+  //    scaling here, inside the conversion, and not in the caller. (A
+  //    finite value times or divided by 10^0 is itself, with no exception.)
+  if (n != 0) {
+    value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
+  }
+  return value;
+}
+
+// The digit a character stands for, or a number above 9.
+unsigned digit_of(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+}
+
+// The run of digits from `next` into `mantissa`, which wraps past 2^64;
+// returns the end of the run.
+[[gnu::always_inline]] inline const char* gather_digits(
+    const char* next, const char* end, std::uint64_t& mantissa) {
+  std::uint64_t gathered = mantissa;
+  for (; next < end; ++next) {
+    const unsigned digit = digit_of(*next);
+    if (digit > 9) break;
+    gathered = gathered * 10 + digit;
+  }
+  mantissa = gathered;
+  return next;
+}
+
+// Exponents of the usual token have at most this many digits.
+constexpr std::int32_t usual_exponent_digits = 4;
+
+// The longest usual token: a sign, 19 digits, the point, 'E', a sign and
+// the exponent digits. A longer text is not looked at twice.
+constexpr std::int32_t longest_usual_token =
+    1 + Mantissa::exact_digit_limit + 1 + 1 + 1 + usual_exponent_digits;
+
+// The usual token in one pass: an optional sign, 1 to 19 digits with at
+// most one point among them, and an optional exponent ('E' or 'e', an
+// optional sign, 1 to 4 digits); nothing before or after. Gives its value
+// by steps 6 to 9, as the steps give it, and returns true. Returns false,
+// having computed nothing, for any other text.
+bool parse_usual_token(const char* next, const char* end,
+                       long double& value) {
+  // 2.
+  bool negative = false;
+  if (next < end && (*next == '-' || *next == '+')) {
+    negative = *next == '-';
+    ++next;
+  }
+
+  // 3. Past the 19th digit the integer wraps, and the token is left to
+  //    the steps.
+  std::uint64_t mantissa = 0;
+  const char* const start = next;
+  next = gather_digits(next, end, mantissa);
+  std::int64_t fraction_digits = 0;
+  const bool has_point = next < end && *next == '.';
+  if (has_point) {
+    const char* const fraction_start = ++next;
+    next = gather_digits(next, end, mantissa);
+    fraction_digits = next - fraction_start;
+  }
+  const std::int64_t digits = (next - start) - (has_point ? 1 : 0);
+
+  // 4.
+  if (digits == 0 || digits > Mantissa::exact_digit_limit) return false;
+
+  // 6. to 9. without an exponent: the power is 10^F with F at most 19, a
+  //    double exactly, and dividing by it cannot leave the range, so no
+  //    exception can be pending.
+  if (next == end) {
+    value = static_cast<long double>(mantissa);
+    if (negative) value = -value;
+    if (fraction_digits != 0) {
+      value = value / static_cast<long double>(
+                          double_powers_of_ten[fraction_digits]);
+    }
+    return true;
+  }
+
+  // 5. A longer exponent is left to the steps; its digits wrap harmlessly
+  //    in the unsigned integer before it is.
+  if (*next != 'E' && *next != 'e') return false;
+  ++next;
+  bool negative_exponent = false;
+  if (next < end && (*next == '-' || *next == '+')) {
+    negative_exponent = *next == '-';
+    ++next;
+  }
+  const char* const exponent_start = next;
+  std::uint64_t exponent = 0;
+  for (; next < end && digit_of(*next) <= 9; ++next) {
+    exponent = exponent * 10 + digit_of(*next);
+  }
+  const std::int64_t exponent_digits = next - exponent_start;
+  if (exponent_digits == 0 || exponent_digits > usual_exponent_digits) {
+    return false;
+  }
+
+  // 10. Nothing may follow.
+  if (next != end) return false;
+
+  // 6. to 9.
+  value = scaled_value(static_cast<long double>(mantissa), negative,
+                       negative_exponent, static_cast<std::int64_t>(exponent),
+                       fraction_digits);
+  return true;
+}
+
+// Steps 1 to 10 for any text. Out of line, so that the usual token's path
+// keeps its own small frame.
+[[gnu::noinline]] ParsedReal parse_by_steps(const char* text,
+                                            const char* end) {
   // 1.
-  Cursor c{text, text + (length > 0 ? length : 0), text};
+  Cursor c{text, end, text};
   while (c.at('\t') || c.at(' ')) ++c.next;
 
   // 2.
@@ -159,41 +303,26 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
     }
   }
 
-  // 6. Net power of ten, and whether it multiplies or divides.
-  std::int64_t n = 0;
-  bool divide = false;
-  if (!negative_exponent) {
-    n = std::int64_t{exponent} - fraction_digits;
-    if (n < 0) {
-      n = -n;
-      divide = true;
-    }
-  } else {
-    n = std::int64_t{exponent} + fraction_digits;
-    divide = true;
-  }
-
-  // 7.
-  long double value = negative ? -mantissa.value() : mantissa.value();
-
-  // 8. A large scale in two pieces, so that a result inside the range is
-  //    reached although its power of ten is not (1e-4940 is 1 / 10^4930
-  //    / 10^10).
-  if (n > first_power_step) {
-    value = scale(value, power_of_ten(first_power_step), divide);
-    n = n - first_power_step;
-  }
-
-  // 9. The power overflows here when n is 4933 or more, and the product
-  //    when the value leaves the range. The wait delivers an overflow of the
-  //    scaling here, inside the conversion, and not in the caller. (A
-  //    finite value times or divided by 10^0 is itself, with no exception.)
-  if (n != 0) {
-    value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
-  }
+  // 6. to 9.
+  const long double value =
+      scaled_value(mantissa.value(), negative, negative_exponent, exponent,
+                   fraction_digits);
 
   // 10. The scaling came first, so trailing characters do not keep a
   //     token from overflowing.
   if (!c.ended()) return rejected(c);
   return {value, 0};
+}
+
+}  // namespace
+
+ParsedReal parse_real(const char* text, std::int32_t length) {
+  // The usual token, with nothing in front, in one pass; any other text by
+  // the steps.
+  const char* const end = text + (length > 0 ? length : 0);
+  long double usual = 0.0L;
+  if (length <= longest_usual_token && parse_usual_token(text, end, usual)) {
+    return {usual, 0};
+  }
+  return parse_by_steps(text, end);
 }

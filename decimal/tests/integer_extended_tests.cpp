@@ -72,6 +72,14 @@ TEST(IntegerExtended, KindConstantsAreTheUnitsDifferences) {
   }
 }
 
+TEST(IntegerExtended, HalfUnitsAreTheTablesHalves) {
+  for (std::int32_t n = 0; n <= largest_half_unit_power; ++n) {
+    EXPECT_EQ(value_bytes(extended_value(integer_half_units.value[n])),
+              value_bytes(half_units.value[n]))
+        << n;
+  }
+}
+
 TEST(IntegerExtended, ProductByPiecesIsTheFullProduct) {
   auto& random = random_bits();
   using integer_extended_detail::multiply_wide;

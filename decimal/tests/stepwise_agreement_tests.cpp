@@ -133,6 +133,34 @@ TEST(FormatAgreement, EveryKindWidthAndDecimals) {
   }
 }
 
+// The usual fixed-form texts, computed from the bits on integers: values
+// from 1e-6 to 1e16 of every significand, and short decimals (a few digits
+// over a power of ten), which lie on or next to the half-way points the
+// rounding decides, with every decimals the integers take and some beyond.
+TEST(FormatAgreement, UsualFixedTexts) {
+  auto& random = random_bits();
+  std::uniform_real_distribution<double> exponent(-6.0, 16.0);
+  const std::int32_t widths[] = {0, 6, 12, 300};
+  volatile long double ten = 10.0L;
+  for (int i = 0; i < 60000; ++i) {
+    long double value = std::pow(10.0L, static_cast<long double>(exponent(random)));
+    if (i % 2 == 0) {
+      const ExtendedBits bits = extended_bits(value);
+      value = extended_from_bits(
+          {false, bits.exponent, random() | extended_integer_bit});
+    } else if (i % 4 == 1) {
+      long double power = 1.0L;
+      for (std::uint64_t k = random() % 8; k > 0; --k) power = power * ten;
+      value = static_cast<double>(
+          static_cast<long double>(random() % 100000000) / power);
+    }
+    if ((random() & 1) != 0) value = -value;
+    const auto kind = static_cast<RealKind>(random() % 6);
+    const auto decimals = static_cast<std::int32_t>(random() % 18);
+    format(value, kind, widths[random() % 4], decimals);
+  }
+}
+
 // Values around the places the fast paths are built on.
 std::vector<long double> hand_over_values() {
   std::vector<long double> values;
@@ -253,6 +281,33 @@ TEST(ParseAgreement, RandomTokens) {
     }
     if (random() % 16 == 0) token += "x";
     parse(token);
+  }
+}
+
+// Where a token stops being read in one pass: 19 and 20 digits with the
+// point anywhere, exponents of 4 and 5 digits (leading zeros, the two-piece
+// scaling, overflow), and texts the one pass must hand on untouched.
+TEST(ParseAgreement, UsualTokenBoundaries) {
+  auto& random = random_bits();
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t digits = 18 + random() % 3;
+    std::string token = random_digits(digits);
+    if (random() % 2 != 0) token.insert(random() % (digits + 1), ".");
+    if (random() % 2 != 0) {
+      const char* exponents[] = {"e0009", "e-0400", "E+4932", "e-4950",
+                                 "e4933", "e00005", "e-9863", "e+", "e"};
+      token += exponents[random() % 9];
+    }
+    if (random() % 3 == 0) token.insert(0, random() % 2 != 0 ? "-" : "+");
+    parse(token);
+  }
+  for (const char* text :
+       {"", "+", "-", ".", "-.", "+.5", "5.", "..5", "1..2", "1.2.3", "--5",
+        "+-5", " 5", "\t-5", "5 ", "1e5x", "1e5.5", "1e5e5", "1e+-5",
+        "e5", "E5", "0e9862", "0e9863", "1e4932", "1.19e4932", "119e4930",
+        "1e-9862", "00000000000000000001", "9999999999999999999.",
+        ".9999999999999999999", "18446744073709551615"}) {
+    parse(text);
   }
 }
 

@@ -19,14 +19,10 @@
 #include <string>
 
 #include "decimal/extended_bits.h"
-#include "decimal/format_real.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/conversion_calls.h"
 
 namespace {
 
-constexpr std::int32_t largest_width = 300;
-constexpr std::int32_t fewest_decimals = -20;
-constexpr std::int32_t most_decimals = 40;
 // Integer digits from 10^18 on come from at most this many kept quotients.
 constexpr std::int32_t ring_digits = 17;
 
@@ -173,28 +169,18 @@ void check_exponent(const std::string& text_after_padding, const Call& c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  ExtendedBits bits;
-  bits.significand = provider.ConsumeIntegral<std::uint64_t>();
-  const auto top = provider.ConsumeIntegral<std::uint16_t>();
-  bits.sign = (top & 0x8000u) != 0;
-  bits.exponent = static_cast<std::uint16_t>(top & 0x7FFFu);
-  const auto kind =
-      static_cast<RealKind>(provider.ConsumeIntegral<std::uint8_t>());
-  const std::int32_t width =
-      provider.ConsumeIntegralInRange<std::int32_t>(-32767, largest_width);
-  const std::int32_t decimals = provider.ConsumeIntegralInRange<std::int32_t>(
-      fewest_decimals, most_decimals);
+  const FormatCall input = consume_format_call(provider);
+  const ExtendedBits bits = input.bits;
+  const RealKind kind = input.kind;
+  const std::int32_t width = input.width;
+  const std::int32_t decimals = input.decimals;
   const long double value = extended_from_bits(bits);
 
-  auto* buffer = new char[max_real_text];
-  clear_x87_flags();
-  const int length =
-      format_real(value, kind, width, decimals,
-                  *reinterpret_cast<char(*)[max_real_text]>(buffer));
-  const std::uint16_t flags = x87_status() & x87_stopping_exceptions;
-  FUZZ_CHECK(length >= 0 && length <= max_real_text);
-  const std::string text(buffer, static_cast<std::size_t>(length));
-  delete[] buffer;
+  const Formatted formatted =
+      format_exactly(format_real, value, kind, width, decimals);
+  const std::string& text = formatted.text;
+  const std::uint16_t flags = formatted.flags;
+  const auto length = static_cast<std::int32_t>(text.size());
 
   const RealKindConstants& k = real_kind_constants(kind);
   const std::int32_t asked = width == default_real_width ? k.max_length : width;

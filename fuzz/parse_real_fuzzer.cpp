@@ -14,12 +14,9 @@
 #include <regex>
 #include <string>
 
-#include "decimal/parse_real.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/conversion_calls.h"
 
 namespace {
-
-constexpr std::size_t max_text = 255;
 
 bool is_number(const std::string& text) {
   static const std::regex syntax(
@@ -31,28 +28,6 @@ bool is_number(const std::string& text) {
 // A start of a number: one more digit completes every unfinished one.
 bool starts_number(const std::string& text) {
   return is_number(text) || is_number(text + "0");
-}
-
-struct Conversion {
-  ParsedReal parsed;
-  std::uint16_t flags;
-};
-
-// Converted from a buffer of exactly the text's length, so that the address
-// sanitizer sees any read past it.
-Conversion convert(const std::string& text) {
-  char* bytes = new char[text.size()];
-  std::memcpy(bytes, text.data(), text.size());
-  clear_x87_flags();
-  const ParsedReal parsed =
-      parse_real(bytes, static_cast<std::int32_t>(text.size()));
-  const std::uint16_t flags = x87_status() & x87_stopping_exceptions;
-  delete[] bytes;
-  return {parsed, flags};
-}
-
-bool same_bits(long double x, long double y) {
-  return std::memcmp(&x, &y, 10) == 0;
 }
 
 // The exponent digits of an accepted text: where they start and how many.
@@ -80,9 +55,9 @@ bool beyond_largest_exponent(const std::string& digits) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  if (size > max_text) return 0;
+  if (size > max_parsed_text) return 0;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const Conversion c = convert(text);
+  const Parsed c = parse_exactly(parse_real, text);
   const std::int32_t position = c.parsed.error_position;
   const auto length = static_cast<std::int32_t>(size);
 
@@ -109,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   exponent_digits(text, start, count);
   if (beyond_largest_exponent(text.substr(start, count))) {
     const std::string largest = text.substr(0, start) + "999999999";
-    const Conversion saturated = convert(largest);
+    const Parsed saturated = parse_exactly(parse_real, largest);
     FUZZ_CHECK(saturated.parsed.error_position == 0);
     FUZZ_CHECK(same_bits(saturated.parsed.value, c.parsed.value));
     FUZZ_CHECK(saturated.flags == c.flags);

@@ -50,6 +50,26 @@ struct Mantissa {
   }
 };
 
+// The digit a character stands for, or a number above 9.
+unsigned digit_of(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+}
+
+// The run of digits from `next` up to `end` into `mantissa`, which wraps
+// past 2^64 (the callers stop it at 19 digits or leave the text to the
+// steps); returns the end of the run.
+[[gnu::always_inline]] inline const char* gather_digits(
+    const char* next, const char* end, std::uint64_t& mantissa) {
+  std::uint64_t gathered = mantissa;
+  for (; next < end; ++next) {
+    const unsigned digit = digit_of(*next);
+    if (digit > 9) break;
+    gathered = gathered * 10 + digit;
+  }
+  mantissa = gathered;
+  return next;
+}
+
 // The digits of a run past the 19th, each product and sum rounded.
 long double take_rounded_digits(long double rounded, const char*& next,
                                 const char* end, int& digits) {
@@ -70,17 +90,11 @@ long double take_rounded_digits(long double rounded, const char*& next,
   const std::int64_t room = Mantissa::exact_digit_limit - m.digits;
   const char* const exact_end = end - next > room ? next + room : end;
   const char* const start = next;
-  std::uint64_t exact = m.exact;
-  for (; next < exact_end; ++next) {
-    const unsigned digit = static_cast<unsigned char>(*next) - unsigned{'0'};
-    if (digit > 9) break;
-    exact = exact * 10 + digit;
-  }
-  m.exact = exact;
+  next = gather_digits(next, exact_end, m.exact);
   int digits = m.digits + static_cast<int>(next - start);
   if (next < end && is_digit(*next)) {
     if (digits == Mantissa::exact_digit_limit) {
-      m.rounded = static_cast<long double>(exact);
+      m.rounded = static_cast<long double>(m.exact);
     }
     m.rounded = take_rounded_digits(m.rounded, next, end, digits);
   }
@@ -148,25 +162,6 @@ ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.position()}; }
     value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
   }
   return value;
-}
-
-// The digit a character stands for, or a number above 9.
-unsigned digit_of(char c) {
-  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
-}
-
-// The run of digits from `next` into `mantissa`, which wraps past 2^64;
-// returns the end of the run.
-[[gnu::always_inline]] inline const char* gather_digits(
-    const char* next, const char* end, std::uint64_t& mantissa) {
-  std::uint64_t gathered = mantissa;
-  for (; next < end; ++next) {
-    const unsigned digit = digit_of(*next);
-    if (digit > 9) break;
-    gathered = gathered * 10 + digit;
-  }
-  mantissa = gathered;
-  return next;
 }
 
 // Exponents of the usual token have at most this many digits.

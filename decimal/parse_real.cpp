@@ -30,7 +30,12 @@ long double power_of_ten(std::int64_t count) {
     return static_cast<long double>(double_powers_of_ten[count]);
   }
   if (count <= largest_power_of_ten) return powers_of_ten.value[count];
-  return powers_of_ten.value[largest_power_of_ten] * ten;
+  // The overflow is delivered here, where the power is formed. Left pending,
+  // it would meet the scaling, where a zero mantissa times the infinity is
+  // an invalid operation as well: a unit that delivers only at the next wait
+  // would then report both, and the run would not stop with the overflow.
+  return deliver_pending_exception(powers_of_ten.value[largest_power_of_ten] *
+                                   ten);
 }
 
 // The mantissa M := M * ten + digit, the product and the sum each rounded.

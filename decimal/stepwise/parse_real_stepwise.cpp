@@ -12,13 +12,14 @@ constexpr std::int64_t first_power_step = 4930;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // One multiplied by ten `count` times; once the power has overflowed to
-// infinity, further steps cannot change it.
+// infinity, further steps cannot change it. An overflow is delivered once
+// the power is formed, before the scaling meets it.
 long double power_of_ten(std::int64_t count) {
   long double power = 1.0L;
   for (std::int64_t i = 0; i < count && !std::isinf(power); ++i) {
     power = power * ten;
   }
-  return power;
+  return deliver_pending_exception(power);
 }
 
 long double scale(long double value, long double power, bool divide) {

@@ -39,10 +39,9 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	fuzz/run_fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
-# 32-bit Windows: build/win32/calculator.exe, and the whole suite under Wine.
-# One Wine server serves the whole run and is stopped after it, pass or fail.
-WINE_DIR = $(CURDIR)/build/win32/wine
-
+# 32-bit Windows: build/win32/calculator.exe, and the whole suite under Wine
+# (cmake/wine/run-tests: one Wine server for the whole run; where this
+# kernel runs no 32-bit x86 code, inside the x86 test machine).
 win32:
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j $(JOBS) --target calculator
@@ -50,10 +49,7 @@ win32:
 test-win32:
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32 -j $(JOBS)
-	cmake/wine/enable-i386-emulation
-	cmake/wine/wine-server start $(WINE_DIR)
-	ctest --preset win32 -j $(JOBS); status=$$?; \
-	  cmake/wine/wine-server stop $(WINE_DIR); exit $$status
+	cmake/wine/run-tests build/win32 --preset win32 -j $(JOBS)
 
 # Speed and memory beside snprintf, strtold, a minimal C program, awk and bc
 # (Google Benchmark, hyperfine and valgrind; a missing one is named).

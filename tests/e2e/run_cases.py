@@ -25,6 +25,9 @@ import tempfile
 import time
 
 TIMEOUT = 20  # seconds; a run that takes longer counts as a hang
+# Under Wine in the x86 test machine (an emulated computer) a run takes a
+# second or two, and more while the host is busy.
+WINE_TIMEOUT = 60
 
 # ---------------------------------------------------------------- the cases
 
@@ -75,27 +78,6 @@ def expected_pattern(text):
     return re.compile(pattern, re.DOTALL)
 
 
-def without_frame_lines(text):
-    """The expected output with no backtrace line read from a frame record.
-
-    The first backtrace line repeats the error address, which the report
-    knows without reading the stack; every further line is a return address
-    read from a frame record: a "  ${NAME}" line whose name is new, or {*}.
-    """
-    seen = set()
-
-    def keep_or_drop(match):
-        name = match.group(2)
-        if match.group(1) and match.group(3) and name not in seen:
-            return ""
-        seen.add(name)
-        return match.group(0)
-
-    text = text.replace("{*}", "")
-    return re.sub(r"(  \$)?\{([A-Za-z0-9_]+)\}(\\r\\n)?", keep_or_drop,
-                  text)
-
-
 def load_cases(path):
     """Reads blocks of 'name:', 'input:', 'output:', 'exit:' lines."""
     cases = []
@@ -125,46 +107,17 @@ def load_cases(path):
 # ------------------------------------------------------------ running
 
 
-def i386_emulated():
-    """True when 32-bit x86 programs run through qemu-i386 on this machine.
-
-    See cmake/wine/enable-i386-emulation: there the x87 unit raises no
-    exceptions, and ReadProcessMemory, through which the report reads the
-    frame records of its backtrace, fails.
-    """
-    try:
-        with open("/proc/sys/fs/binfmt_misc/qemu-i386") as status:
-            return status.readline().strip() == "enabled"
-    except OSError:
-        return False
-
-
 class Program:
     def __init__(self, path, emulator, wine=False):
         self.argv = shlex.split(emulator) + [path] if emulator else [path]
         self.wine = wine
-        emulated = wine and i386_emulated()
-        # The run-time errors of x87 exceptions cannot happen.
-        self.x87_faults = not emulated
-        # The report's backtrace ends after the error address.
-        self.frames_readable = not emulated
-
-    def warm_up(self):
-        """One unchecked run before the checks: the first program of a new
-        Wine prefix pays for Wine's own start-up, which under emulation can
-        take longer than a case may."""
-        try:
-            subprocess.run(self.argv, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=120)
-        except subprocess.TimeoutExpired:
-            pass
+        self.timeout = WINE_TIMEOUT if wine else TIMEOUT
 
     def run(self, stdin, stdout, stderr=subprocess.DEVNULL, pass_fds=()):
         proc = subprocess.Popen(self.argv, stdin=stdin, stdout=stdout,
                                 stderr=stderr, pass_fds=pass_fds)
         try:
-            return proc.wait(timeout=TIMEOUT)
+            return proc.wait(timeout=self.timeout)
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
@@ -185,7 +138,7 @@ def run_with_pipes(program, data):
                             stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL)
     try:
-        out, _ = proc.communicate(data, timeout=TIMEOUT)
+        out, _ = proc.communicate(data, timeout=program.timeout)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
@@ -204,7 +157,7 @@ def run_file_in_pipe_out(program, data):
                                 stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL)
         try:
-            out, _ = proc.communicate(timeout=TIMEOUT)
+            out, _ = proc.communicate(timeout=program.timeout)
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.communicate()
@@ -217,7 +170,7 @@ def run_pipe_in_file_out(program, data):
         proc = subprocess.Popen(program.argv, stdin=subprocess.PIPE,
                                 stdout=fout, stderr=subprocess.DEVNULL)
         try:
-            proc.communicate(data, timeout=TIMEOUT)
+            proc.communicate(data, timeout=program.timeout)
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.communicate()
@@ -261,46 +214,23 @@ def describe(code, out):
 # ------------------------------------------------------------ groups
 
 
-X87_FAULT_CODES = {200, 205, 207}
-
-
-def run_once_more_if_wine_hangs(program, run, data, name):
-    """Runs one case one way. Under Wine through qemu-i386 a process start
-    now and then stalls before the program's first instruction (seen on a
-    loaded 2-core machine); such a run is repeated once, and said so. A
-    program that really hangs hangs the second time too and fails."""
-    code, out = run(program, data)
-    if code == "hang" and program.wine:
-        print(f"RETRY {name}: no end within {TIMEOUT} s under Wine")
-        code, out = run(program, data)
-    return code, out
-
-
 def group_cases(program, results, cases_path):
     for case in load_cases(cases_path):
         data = unescape(case["input"])
         want = int(case["exit"])
-        if want in X87_FAULT_CODES and not program.x87_faults:
-            results.skip(case["name"], "no x87 exceptions under qemu-i386")
-            continue
         output = case["output"]
-        if not program.frames_readable:
-            output = without_frame_lines(output)
         pattern = expected_pattern(output)
         for way, run in WAYS.items():
-            code, out = run_once_more_if_wine_hangs(program, run, data,
-                                                    f"{case['name']} [{way}]")
+            code, out = run(program, data)
             ok = code == want and pattern.fullmatch(out) is not None
             results.check(f"{case['name']} [{way}]", ok,
                           f"{describe(code, out)}; want exit {want}, "
                           f"output {output}")
 
 
-def report_106(program):
-    """The report of an invalid number stopped in the dialogue."""
-    frame_line = rb"  \$[0-9A-F]{8}\r\n" if program.frames_readable else b""
-    return (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
-            rb"  \$(?P=E)\r\n" + frame_line + rb"\r\n")
+# The report of an invalid number stopped in the dialogue.
+REPORT_106 = (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
+              rb"  \$(?P=E)\r\n  \$[0-9A-F]{8}\r\n\r\n")
 
 
 DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"
@@ -316,11 +246,11 @@ def group_handles(program, results):
         proc = subprocess.Popen(
             ["/bin/sh", "-c", 'exec "$@" <&-', "sh"] + program.argv,
             stdout=fout, stderr=subprocess.DEVNULL)
-        code = proc.wait(timeout=TIMEOUT)
+        code = proc.wait(timeout=program.timeout)
         fout.seek(0)
         out = fout.read()
     results.check("closed input", code == 106 and re.fullmatch(
-        rb"vvedit chuslo a=" + report_106(program), out) is not None,
+        rb"vvedit chuslo a=" + REPORT_106, out) is not None,
         describe(code, out))
 
     # A directory as standard input reads as a failure, then 106.
@@ -331,7 +261,7 @@ def group_handles(program, results):
         out = fout.read()
     os.close(dir_fd)
     results.check("directory input", code == 106 and re.fullmatch(
-        rb"vvedit chuslo a=" + report_106(program), out) is not None,
+        rb"vvedit chuslo a=" + REPORT_106, out) is not None,
         describe(code, out))
 
     # Closed standard output: the dialogue runs to its end, but its output is
@@ -342,7 +272,7 @@ def group_handles(program, results):
         proc = subprocess.Popen(
             ["/bin/sh", "-c", 'exec "$@" >&-', "sh"] + program.argv,
             stdin=fin, stderr=subprocess.DEVNULL)
-        code = proc.wait(timeout=TIMEOUT)
+        code = proc.wait(timeout=program.timeout)
     results.check("closed output", code == 101, f"exit {code!r}")
 
     # A stopped run keeps its own code when the output is lost as well.
@@ -352,7 +282,7 @@ def group_handles(program, results):
         proc = subprocess.Popen(
             ["/bin/sh", "-c", 'exec "$@" >&-', "sh"] + program.argv,
             stdin=fin, stderr=subprocess.DEVNULL)
-        code = proc.wait(timeout=TIMEOUT)
+        code = proc.wait(timeout=program.timeout)
     results.check("closed output after an error", code == 106,
                   f"exit {code!r}")
 
@@ -511,8 +441,6 @@ def main():
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator,
                       args.wine)
-    if program.wine:
-        program.warm_up()
     results = Results()
     for group in args.groups:
         if group == "cases":

@@ -74,27 +74,6 @@ def expected_pattern(text):
     return re.compile(pattern, re.DOTALL)
 
 
-def without_frame_lines(text):
-    """The expected output with no backtrace line read from a frame record.
-
-    The first backtrace line repeats the error address, which the report
-    knows without reading the stack; every further line is a return address
-    read from a frame record: a "  ${NAME}" line whose name is new, or {*}.
-    """
-    seen = set()
-
-    def keep_or_drop(match):
-        name = match.group(2)
-        if match.group(1) and match.group(3) and name not in seen:
-            return ""
-        seen.add(name)
-        return match.group(0)
-
-    text = text.replace("{*}", "")
-    return re.sub(r"(  \$)?\{([A-Za-z0-9_]+)\}(\\r\\n)?", keep_or_drop,
-                  text)
-
-
 def load_cases(path):
     """Reads blocks of 'name:', 'input:', 'output:', 'exit:' lines."""
     cases = []
@@ -145,8 +124,6 @@ class Program:
         emulated = wine and i386_emulated()
         # The run-time errors of x87 exceptions cannot happen.
         self.x87_faults = not emulated
-        # The report's backtrace ends after the error address.
-        self.frames_readable = not emulated
 
     def warm_up(self):
         """One unchecked run before the checks: the first program of a new
@@ -293,8 +270,6 @@ def group_cases(program, results, cases_path):
             results.skip(case["name"], "no x87 exceptions under qemu-i386")
             continue
         output = case["output"]
-        if not program.frames_readable:
-            output = without_frame_lines(output)
         pattern = expected_pattern(output)
         for way, run in WAYS.items():
             code, out = run_once_more_if_wine_hangs(program, run, data,
@@ -326,9 +301,8 @@ def group_sandbox(program, results, cases_path, launcher):
 
 def report_106(program):
     """The report of an invalid number stopped in the dialogue."""
-    frame_line = rb"  \$[0-9A-F]{8}\r\n" if program.frames_readable else b""
     return (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
-            rb"  \$(?P=E)\r\n" + frame_line + rb"\r\n")
+            rb"  \$(?P=E)\r\n  \$[0-9A-F]{8}\r\n\r\n")
 
 
 DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"

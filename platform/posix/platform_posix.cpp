@@ -10,10 +10,10 @@
 #include "platform/enter_as_call.h"
 
 #include <cerrno>
+#include <csetjmp>
 #include <csignal>
 #include <cstring>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -289,7 +289,16 @@ void pass_on(int signal, const siginfo_t& info) {
   if (info.si_code <= 0) raise(signal);
 }
 
+// Where a guarded copy (read_own_memory) goes on when one of its loads
+// faults; null while no such copy runs.
+sigjmp_buf* volatile guarded_copy_recovery = nullptr;
+
+bool is_memory_fault(int signal) { return signal == SIGSEGV || signal == SIGBUS; }
+
 void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
+  if (guarded_copy_recovery != nullptr && is_memory_fault(signal)) {
+    siglongjmp(*guarded_copy_recovery, 1);
+  }
   auto& context = *static_cast<ucontext_t*>(raw_context);
   greg_t* registers = context.uc_mcontext.gregs;
   // A signal that a process sent (si_code 0 or below) is no processor fault.
@@ -311,6 +320,20 @@ void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
   registers[REG_RSP] = static_cast<greg_t>(fault.stack_pointer);
 }
 
+// The action of every fault signal while the filter is installed. A memory
+// fault is not held back while the handler runs (SA_NODEFER): the filter's
+// prefetch check reads the faulting address through a guarded copy, whose
+// own fault must reach the handler too. With nothing else masked, leaving
+// the handler by siglongjmp leaves the signal mask as it was at the fault.
+struct sigaction fault_action() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_sigaction = on_fault_signal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
 void set_signal_stack(bool in_use) {
   stack_t stack;
   std::memset(&stack, 0, sizeof stack);
@@ -330,12 +353,7 @@ void set_fault_filter(FaultFilter filter) {
     return;
   }
   set_signal_stack(true);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_sigaction = on_fault_signal;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (int signal : fault_signals) set_action(signal, action);
+  for (int signal : fault_signals) set_action(signal, fault_action());
 }
 
 std::uint32_t stack_segment() { return flat_stack_segment; }
@@ -349,14 +367,68 @@ void divert_into(FaultContext& fault, void (*routine)()) {
   enter_as_call(fault, top, routine);
 }
 
-// The system copies the bytes and fails on an address that is not mapped
-// readable, where a plain read would fault. A read that comes back short
-// fails as a whole.
+// ---------------------------------------------------------------- reading own memory
+//
+// The backtrace follows links that may lead anywhere, and the prefetch check
+// reads the bytes at a faulting address: such a read must answer "not
+// readable" instead of faulting. A system call that copies from the
+// process's own memory would do, but container sandboxes commonly deny
+// those calls to an unprivileged process, and every report would then lose
+// its backtrace without a word. The copy here is guarded by the program's
+// own fault handler instead: a load that faults makes the handler resume the
+// copy's failure path. That needs no system call while the handler is
+// installed (the whole run), and answers the same inside a sandbox and out.
+
+namespace {
+
+// Every load is a volatile byte load made here, inside the guard, and none
+// is checked by the sanitizers, whose checks would report a null or wild
+// address instead of letting it fault.
+[[gnu::no_sanitize("address", "undefined")]] void copy_guarded_bytes(std::uintptr_t address,
+                                                     void* buffer,
+                                                     std::uint32_t size) {
+  const auto* from = reinterpret_cast<const volatile unsigned char*>(address);
+  auto* to = static_cast<unsigned char*>(buffer);
+  for (std::uint32_t i = 0; i < size; ++i) to[i] = from[i];
+}
+
+// Outside the run (no filter installed) the handler serves the copy alone,
+// for as long as it lasts, and the earlier actions come back after it.
+class MemoryFaultsHandled {
+ public:
+  MemoryFaultsHandled() : borrowed_(fault_filter == nullptr) {
+    if (!borrowed_) return;
+    const struct sigaction action = fault_action();
+    sigaction(SIGSEGV, &action, &earlier_segv_);
+    sigaction(SIGBUS, &action, &earlier_bus_);
+  }
+  ~MemoryFaultsHandled() {
+    if (!borrowed_) return;
+    sigaction(SIGSEGV, &earlier_segv_, nullptr);
+    sigaction(SIGBUS, &earlier_bus_, nullptr);
+  }
+  MemoryFaultsHandled(const MemoryFaultsHandled&) = delete;
+  MemoryFaultsHandled& operator=(const MemoryFaultsHandled&) = delete;
+
+ private:
+  bool borrowed_;
+  struct sigaction earlier_segv_;
+  struct sigaction earlier_bus_;
+};
+
+}  // namespace
+
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {
-  iovec local{buffer, size};
-  iovec remote{reinterpret_cast<void*>(address), size};
-  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-  return got == static_cast<ssize_t>(size);
+  const MemoryFaultsHandled handled;
+  sigjmp_buf recovery;
+  if (sigsetjmp(recovery, 0) != 0) {
+    guarded_copy_recovery = nullptr;
+    return false;
+  }
+  guarded_copy_recovery = &recovery;
+  copy_guarded_bytes(address, buffer, size);
+  guarded_copy_recovery = nullptr;
+  return true;
 }
 
 }  // namespace platform

@@ -6,8 +6,10 @@ standard input and output as files and as pipes (exact bytes and exit code),
 and a few situations of the handles themselves (a terminal, closed handles,
 a full device, a pipe without a reader, a directory as input).
 
-Usage: run_cases.py --program PATH [--emulator CMD [--wine]] GROUP...
-Groups: cases, handles, terminal, heap (needs valgrind).
+Usage: run_cases.py --program PATH [--emulator CMD [--wine]]
+                    [--sandbox LAUNCHER] GROUP...
+Groups: cases, handles, terminal, heap (needs valgrind), sandbox (needs
+--sandbox).
 
 With --wine the program is the Windows build, run by the emulator command
 under Wine; where Wine or this machine differs, the check says so and what
@@ -55,15 +57,12 @@ def expected_pattern(text):
     """The expected output as a regular expression over bytes.
 
     {NAME} stands for an 8-digit upper-case hexadecimal address; a name that
-    appears twice must stand for the same address both times. {*} stands for
-    one or more backtrace lines ("  $" and 8 digits, then CR LF).
+    appears twice must stand for the same address both times.
     """
     pattern = b""
     seen = set()
-    for piece in re.split(r"(\{[A-Za-z0-9_*]+\})", text):
-        if piece == "{*}":
-            pattern += rb"(?:  \$[0-9A-F]{8}\r\n)+"
-        elif re.fullmatch(r"\{[A-Za-z0-9_]+\}", piece):
+    for piece in re.split(r"(\{[A-Za-z0-9_]+\})", text):
+        if re.fullmatch(r"\{[A-Za-z0-9_]+\}", piece):
             name = piece[1:-1].encode()
             if name in seen:
                 pattern += b"(?P=" + name + b")"
@@ -276,7 +275,17 @@ def run_once_more_if_wine_hangs(program, run, data, name):
     return code, out
 
 
+def same_return_into_entry(match, seen):
+    """{R}, the return address of the dialogue into the process entry, is
+    one address: every report of a dialogue stop ends its chain there."""
+    if match is None or "R" not in match.groupdict():
+        return True
+    seen.add(match.group("R"))
+    return len(seen) == 1
+
+
 def group_cases(program, results, cases_path):
+    returns_into_entry = set()
     for case in load_cases(cases_path):
         data = unescape(case["input"])
         want = int(case["exit"])
@@ -290,10 +299,29 @@ def group_cases(program, results, cases_path):
         for way, run in WAYS.items():
             code, out = run_once_more_if_wine_hangs(program, run, data,
                                                     f"{case['name']} [{way}]")
-            ok = code == want and pattern.fullmatch(out) is not None
+            match = pattern.fullmatch(out)
+            ok = (code == want and match is not None and
+                  same_return_into_entry(match, returns_into_entry))
             results.check(f"{case['name']} [{way}]", ok,
                           f"{describe(code, out)}; want exit {want}, "
-                          f"output {output}")
+                          f"output {output}; returns into the entry seen: "
+                          f"{sorted(returns_into_entry)}")
+
+
+def group_sandbox(program, results, cases_path, launcher):
+    """Every case again inside a sandbox that refuses the system calls which
+    copy a process's memory, as container runtimes commonly do: the same
+    bytes, reports and their backtraces included, and the same exit code."""
+    sandboxed = Program(launcher, "")
+    sandboxed.argv += program.argv
+    for case in load_cases(cases_path):
+        data = unescape(case["input"])
+        outside = run_with_files(program, data)
+        inside = run_with_files(sandboxed, data)
+        results.check(f"{case['name']} [sandboxed]",
+                      inside == outside and outside[0] == int(case["exit"]),
+                      f"outside: {describe(*outside)}; "
+                      f"inside: {describe(*inside)}")
 
 
 def report_106(program):
@@ -580,8 +608,11 @@ def main():
     parser.add_argument("--cases",
                         default=os.path.join(os.path.dirname(__file__),
                                              "cases.txt"))
+    parser.add_argument("--sandbox", default="",
+                        help="launcher that runs a program in the sandbox")
     parser.add_argument("groups", nargs="+",
-                        choices=["cases", "handles", "terminal", "heap"])
+                        choices=["cases", "handles", "terminal", "heap",
+                                 "sandbox"])
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator,
                       args.wine)
@@ -595,6 +626,9 @@ def main():
             group_handles(program, results)
         elif group == "heap":
             group_heap(program, results)
+        elif group == "sandbox":
+            group_sandbox(program, results, args.cases,
+                          os.path.abspath(args.sandbox))
         else:
             group_terminal(program, results)
     print(f"{results.passed} passed, {results.failed} failed, "

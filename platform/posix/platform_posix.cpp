@@ -4,7 +4,8 @@
 // retried when a signal interrupts them; a write goes on with the rest of
 // its bytes after a partial count, so that like WriteFile it writes all of
 // them or fails. Failures are reported as the Windows error code that the
-// same failure has there.
+// same failure has there. Standard input on a terminal reads as a console
+// does (see read_terminal).
 #include "platform/platform.h"
 #include "platform/enter_as_call.h"
 
@@ -63,11 +64,13 @@ bool is_character_device(Handle handle) {
   return S_ISCHR(status.st_mode);
 }
 
-bool read_file(Handle handle, void* buffer, std::uint32_t size,
-               std::uint32_t& delivered) {
+namespace {
+
+bool read_descriptor(int descriptor, void* buffer, std::uint32_t size,
+                     std::uint32_t& delivered) {
   delivered = 0;
   for (;;) {
-    ssize_t got = read(static_cast<int>(handle), buffer, size);
+    ssize_t got = read(descriptor, buffer, size);
     if (got >= 0) {
       delivered = static_cast<std::uint32_t>(got);
       return true;
@@ -77,6 +80,58 @@ bool read_file(Handle handle, void* buffer, std::uint32_t size,
       return false;
     }
   }
+}
+
+// Standard input on a terminal, examined at its first read. The terminal
+// keeps the user's settings: Enter ends a line with LF, Ctrl-D ends input
+// for one read, Ctrl-Z suspends the program.
+struct TerminalInput {
+  bool examined;
+  bool is_terminal;
+  bool ended;  // a read has returned end of input
+};
+TerminalInput terminal_input = {false, false, false};
+
+bool is_terminal_input(Handle handle) {
+  if (handle != STDIN_FILENO) return false;
+  if (!terminal_input.examined) {
+    terminal_input.is_terminal = isatty(STDIN_FILENO) != 0;
+    terminal_input.examined = true;
+  }
+  return terminal_input.is_terminal;
+}
+
+// A terminal read as a console delivers its lines: a line that ends in LF
+// ends in CR LF, and the end of input lasts for the rest of the run, as a
+// file's end does. A line arrives whole with its CR LF: the terminal is
+// asked for one byte fewer than the buffer holds, which leaves room for the
+// CR (a line longer than that arrives over several reads, its line break
+// with the last). A one-byte read has no room and passes its byte as it is.
+bool read_terminal(void* buffer, std::uint32_t size,
+                   std::uint32_t& delivered) {
+  delivered = 0;
+  if (terminal_input.ended) return true;
+  const std::uint32_t asked = size > 1 ? size - 1 : size;
+  if (!read_descriptor(STDIN_FILENO, buffer, asked, delivered)) return false;
+  if (delivered == 0) {
+    terminal_input.ended = true;
+    return true;
+  }
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  if (delivered < size && bytes[delivered - 1] == '\n') {
+    bytes[delivered - 1] = '\r';
+    bytes[delivered] = '\n';
+    ++delivered;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_file(Handle handle, void* buffer, std::uint32_t size,
+               std::uint32_t& delivered) {
+  if (is_terminal_input(handle)) return read_terminal(buffer, size, delivered);
+  return read_descriptor(static_cast<int>(handle), buffer, size, delivered);
 }
 
 bool write_file(Handle handle, const void* bytes, std::uint32_t count,

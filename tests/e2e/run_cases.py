@@ -430,53 +430,127 @@ def wait_for_raw_mode(fd, seconds):
         time.sleep(0.05)
 
 
+class TerminalSession:
+    """The program on a pseudo-terminal in its usual mode, typed at as a user
+    types: Enter sends CR (the terminal hands the program LF, a console
+    CR LF), the end-of-input key is the terminal's own (Ctrl-D)."""
+
+    def __init__(self, program):
+        import pty
+        import termios
+        self.wine = program.wine
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                # The program's bytes reach the screen unchanged: the
+                # terminal would otherwise turn its LF into CR LF a second
+                # time.
+                attributes = termios.tcgetattr(1)
+                attributes[1] &= ~termios.OPOST
+                termios.tcsetattr(1, termios.TCSANOW, attributes)
+                os.execvp(program.argv[0], program.argv)
+            finally:
+                os._exit(127)
+        self.keys = {"{enter}": b"\r",
+                     "{end}": termios.tcgetattr(self.fd)[6][termios.VEOF]}
+        self.screen = b""
+        self.code = None
+
+    def wait_for(self, text, seconds=10):
+        """True when `text` appears on the screen within `seconds`."""
+        if text in self.screen:
+            return True
+        self.screen += read_until(self.fd, text, seconds)
+        return text in self.screen
+
+    def type(self, keys):
+        if self.wine:
+            wait_for_raw_mode(self.fd, 10)
+        for name, key in self.keys.items():
+            keys = keys.replace(name.encode(), key)
+        os.write(self.fd, keys)
+
+    def wait_for_end(self, seconds):
+        """The exit code once the program ends within `seconds` with no
+        further key; None, and the program killed, if it still waits."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                self.screen += read_until(self.fd, b"\0", 0.2)
+                os.close(self.fd)
+                return os.waitstatus_to_exitcode(status)
+            self.screen += read_until(self.fd, b"\0", 0.1)
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return None
+
+
+A_PROMPT = b"vvedit chuslo a="
+B_PROMPT = b"vvedit chuslo b="
+OPERATION_PROMPT = b"vvedit operaciyu"
+
+# Each session: the text awaited on the screen and the keys then typed, step
+# by step; then the text the program writes next without further keys, and
+# the exit code it ends with, again without further keys. A step's text must
+# appear at once (within seconds), not after some later key.
+TERMINAL_SESSIONS = (
+    ("worked dialogue",
+     ((A_PROMPT, b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"/{enter}"), (b" 3.500\r\n", b"{enter}")),
+     b"", 0),
+    ("Enter alone at the operation prompt",
+     ((A_PROMPT, b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"{enter}"), (b"operation not\r\n", b"{enter}")),
+     b"", 0),
+    ("a typed line longer than one read",
+     ((A_PROMPT, b" " * 300 + b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"/{enter}"), (b" 3.500\r\n", b"{enter}")),
+     b"", 0),
+    ("end of input at the first prompt",
+     ((A_PROMPT, b"{end}"),),
+     b"Runtime error 106 at $", 106),
+    ("end of input at the operation prompt",
+     ((A_PROMPT, b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"{end}")),
+     b"operation not\r\n", 0),
+)
+
+
+def run_terminal_session(program, steps, last_text):
+    """The exit code (None while the program still waits) and the screen."""
+    session = TerminalSession(program)
+    for text, keys in steps:
+        if not session.wait_for(text):
+            break
+        session.type(keys)
+    else:
+        if session.wait_for(last_text):
+            return session.wait_for_end(10), session.screen
+    return session.wait_for_end(0), session.screen
+
+
 def group_terminal(program, results):
-    """On a terminal every prompt is on the screen before the read starts.
+    """On a terminal every prompt is on the screen before the read starts,
+    and the keys a user types give the console's dialogue: Enter alone is an
+    empty line, and the end of input ends the run at once.
 
     Under Wine the console host also writes escape sequences around each
     write (the cursor hidden and shown again); the prompts and the result
-    line stand whole between them. Enter is sent as the key sends it, CR,
-    which the console turns into CR LF for the program.
+    line stand whole between them.
     """
-    import pty
-    pid, fd = pty.fork()
-    if pid == 0:
-        try:
-            # The program's bytes reach the screen unchanged: the terminal
-            # would otherwise turn its LF into CR LF a second time.
-            import termios
-            attributes = termios.tcgetattr(1)
-            attributes[1] &= ~termios.OPOST
-            termios.tcsetattr(1, termios.TCSANOW, attributes)
-            os.execvp(program.argv[0], program.argv)
-        finally:
-            os._exit(127)
-    enter = b"\r" if program.wine else b"\n"
-    screen = b""
-    ok = True
-    for prompt, answer in ((b"vvedit chuslo a=", b"7"),
-                           (b"vvedit chuslo b=", b"2"),
-                           (b"vvedit operaciyu", b"/")):
-        got = read_until(fd, prompt, 10)
-        screen += got
-        if prompt not in got:
-            ok = False
-            break
-        if program.wine:
-            wait_for_raw_mode(fd, 10)
-        os.write(fd, answer + enter)
-    if ok:
-        screen += read_until(fd, b" 3.500\r\n", 10)
-        ok = b" 3.500\r\n" in screen
-        os.write(fd, enter)
-    screen += read_until(fd, b"\0", 5)
-    if not ok:  # the program may still wait for a line that never comes
-        os.kill(pid, signal.SIGKILL)
-    _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    code = os.waitstatus_to_exitcode(status)
-    results.check("terminal dialogue", ok and code == 0,
-                  f"exit {code}, screen {screen!r}")
+    for name, steps, last_text, want in TERMINAL_SESSIONS:
+        if program.wine and any(b"{end}" in keys for _, keys in steps):
+            results.skip(f"terminal: {name}",
+                         "Wine's console host turns no key into the end of "
+                         "input (Ctrl-D is typed as a character, Ctrl-Z "
+                         "Enter gives an empty line)")
+            continue
+        code, screen = run_terminal_session(program, steps, last_text)
+        ended = "still waiting for a key" if code is None else f"exit {code}"
+        results.check(f"terminal: {name}", code == want,
+                      f"{ended}, want exit {want}, screen {screen!r}")
 
 
 def group_heap(program, results):

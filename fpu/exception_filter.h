@@ -26,6 +26,13 @@ extern std::uint8_t fault_codes[max_fault_level];
 extern bool fault_resets[max_fault_level];
 extern std::uint8_t fault_level;
 
+// While code runs that keeps no frame record in the report's chain (the
+// conversion of a typed number, inside the routine that reads it), a fault
+// it raises is reported from this frame record instead of the innermost one
+// at the fault. Null while the frame register at the fault serves.
+struct FrameRecord;
+extern const FrameRecord* fault_report_frame;
+
 // The stack-segment selector recorded by install_exception_filter.
 extern std::uint32_t entry_stack_segment;
 

@@ -7,9 +7,11 @@
 // fault address as return address and links to the frame record that was
 // current at the fault.
 [[gnu::noinline]] void fault_continuation() {
-  // 1.
-  const auto* own = static_cast<const FrameRecord*>(__builtin_frame_address(0));
-  const FrameRecord* fault_frame = own->link;
+  // 1. The frame register at the fault, as this routine's record keeps it,
+  // unless the interrupted code keeps no record of its own in the chain.
+  const FrameRecord* fault_frame = fault_report_frame != nullptr
+                                       ? fault_report_frame
+                                       : caller_frame_record();
 
   // 2. and 3.
   if (fault_level > 0) --fault_level;

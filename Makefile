@@ -1,7 +1,8 @@
 # Thin layer over the CMake presets; every build lives in build/<preset>.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 bench clean
+.PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 \
+        soft test-soft bench clean
 
 all: build
 
@@ -54,6 +55,17 @@ test-win32:
 	cmake/wine/wine-server start $(WINE_DIR)
 	ctest --preset win32 -j $(JOBS); status=$$?; \
 	  cmake/wine/wine-server stop $(WINE_DIR); exit $$status
+
+# The software extended arithmetic on this machine: build/soft/calculator,
+# and the whole suite on it.
+soft:
+	cmake --preset soft >/dev/null
+	cmake --build --preset soft -j $(JOBS) --target calculator
+
+test-soft:
+	cmake --preset soft >/dev/null
+	cmake --build --preset soft -j $(JOBS)
+	ctest --preset soft -j $(JOBS)
 
 # Speed and memory beside snprintf, strtold, a minimal C program, awk and bc
 # (Google Benchmark, hyperfine and valgrind; a missing one is named).

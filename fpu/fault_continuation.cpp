@@ -9,14 +9,16 @@
 [[gnu::noinline]] void fault_continuation() {
   // 1.
   const auto* own = static_cast<const FrameRecord*>(__builtin_frame_address(0));
-  const FrameRecord* fault_frame = own->link;
+  stop_at_fault(own->link);
+}
 
+void stop_at_fault(const FrameRecord* fault_frame) {
   // 2. and 3.
   if (fault_level > 0) --fault_level;
   const std::uintptr_t address = fault_addresses[fault_level];
   const std::uint8_t code = fault_codes[fault_level];
 
-  // 4. Discards the exception still pending in the x87 unit, so that the
+  // 4. Discards the exception still pending in the unit, so that the
   // report and the exit path compute normally.
   if (fault_resets[fault_level]) reset_fpu();
 

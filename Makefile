@@ -67,6 +67,20 @@ test-soft:
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
 
+# Installing, and the packages: build/release/calculator_<version>_amd64.deb
+# and build/win32/calculator-<version>-win32.zip (CPack).
+.PHONY: install package package-win32
+PREFIX ?= /usr/local
+
+install: build
+	cmake --install build/release --prefix $(PREFIX)
+
+package: build
+	cpack --preset release
+
+package-win32: win32
+	cpack --preset win32
+
 # Speed and memory beside snprintf, strtold, a minimal C program, awk and bc
 # (Google Benchmark, hyperfine and valgrind; a missing one is named).
 bench:

@@ -11,6 +11,13 @@ struct FrameRecord {
   const void* return_address;
 };
 
+// The frame record of the routine that called the one this is inlined into:
+// the link held in that routine's own record, which it keeps because every
+// routine keeps one.
+[[gnu::always_inline]] inline const FrameRecord* caller_frame_record() {
+  return static_cast<const FrameRecord*>(__builtin_frame_address(0))->link;
+}
+
 extern std::uint16_t error_code;
 extern const void* error_address;  // the report is written only when set
 extern const FrameRecord* error_frame;

@@ -8,6 +8,5 @@
   if (io_result == 0) return;
   const std::uint16_t code = io_result;
   io_result = 0;
-  const auto* own = static_cast<const FrameRecord*>(__builtin_frame_address(0));
-  run_error(code, __builtin_return_address(0), own->link);
+  run_error(code, __builtin_return_address(0), caller_frame_record());
 }

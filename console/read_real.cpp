@@ -1,5 +1,7 @@
+#include "calculator/run.h"
 #include "console/stream_steps.h"
 #include "decimal/parse_real.h"
+#include "fpu/exception_filter.h"
 
 // The rest of the line stays in the buffer for read_line_end.
 Extended read_real(TextStream& stream) {
@@ -20,9 +22,14 @@ Extended read_real(TextStream& stream) {
     read_token(stream, token);
   }
 
-  // 5. A rejected token, the empty one included, is 106, which replaces any
-  // code a failed refill left during this read.
+  // 5. The conversion keeps no frame record in the report's chain: a fault
+  // it raises (a number beyond the extended range) is reported from the
+  // frame of the routine that reads the number, whichever path the token
+  // takes through the conversion. A rejected token, the empty one included,
+  // is 106, which replaces any code a failed refill left during this read.
+  fault_report_frame = caller_frame_record();
   const ParsedReal parsed = parse_real(token.bytes, token.length);
+  fault_report_frame = nullptr;
   result = parsed.value;
   if (parsed.error_position != 0) io_result = io_invalid_number;
   return result;

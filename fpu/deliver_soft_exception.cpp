@@ -35,7 +35,6 @@ std::uint32_t pending_exception_code() {
 // the point of delivery, and its record links to the frame record of the
 // code there, as a fault's would.
 [[gnu::noinline]] void deliver_soft_exception() {
-  const auto* own = static_cast<const FrameRecord*>(__builtin_frame_address(0));
   const FaultTranslation translation =
       translate_exception(pending_exception_code());
   const auto address =
@@ -44,5 +43,5 @@ std::uint32_t pending_exception_code() {
   // on to the system, which ends the process without a report: a trap
   // meets the same full table.
   if (!push_fault_record(address, translation)) __builtin_trap();
-  stop_at_fault(own->link);
+  stop_at_fault(caller_frame_record());
 }

@@ -27,6 +27,13 @@ extern std::uint8_t fault_codes[max_fault_level];
 extern bool fault_resets[max_fault_level];
 extern std::uint8_t fault_level;
 
+// While code runs that keeps no frame record in the report's chain (the
+// conversion of a typed number, inside the routine that reads it), a fault
+// it raises is reported from this frame record instead of the innermost one
+// at the fault. Null while the frame register at the fault serves.
+struct FrameRecord;
+extern const FrameRecord* fault_report_frame;
+
 // The stack-segment selector recorded by install_exception_filter.
 extern std::uint32_t entry_stack_segment;
 
@@ -53,7 +60,7 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault);
 // delivered where the exception met an operation or a delivery point.
 [[noreturn]] void deliver_soft_exception();
 
-// Steps 2 to 5 of fault_continuation, for a fault whose frame record at the
+// Steps 1 to 5 of fault_continuation, for a fault whose frame record at the
 // fault is known: the software unit's exceptions come here directly.
 [[noreturn]] void stop_at_fault(const FrameRecord* fault_frame);
 

@@ -7,12 +7,14 @@
 // fault address as return address and links to the frame record that was
 // current at the fault.
 [[gnu::noinline]] void fault_continuation() {
-  // 1.
-  const auto* own = static_cast<const FrameRecord*>(__builtin_frame_address(0));
-  stop_at_fault(own->link);
+  // 1. The frame register at the fault, as this routine's record keeps it.
+  stop_at_fault(caller_frame_record());
 }
 
 void stop_at_fault(const FrameRecord* fault_frame) {
+  // 1. Unless the interrupted code keeps no record of its own in the chain.
+  if (fault_report_frame != nullptr) fault_frame = fault_report_frame;
+
   // 2. and 3.
   if (fault_level > 0) --fault_level;
   const std::uintptr_t address = fault_addresses[fault_level];

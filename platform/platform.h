@@ -37,6 +37,9 @@ bool is_character_device(Handle handle);
 
 // One read of at most `size` bytes. False on failure, with the reason in
 // last_error(). Zero bytes delivered with true means end of input.
+// Standard input that is a terminal delivers what a console delivers: one
+// typed line ending in CR LF per read, and after the end of input nothing
+// more.
 bool read_file(Handle handle, void* buffer, std::uint32_t size,
                std::uint32_t& delivered);
 

@@ -4,15 +4,16 @@
 // retried when a signal interrupts them; a write goes on with the rest of
 // its bytes after a partial count, so that like WriteFile it writes all of
 // them or fails. Failures are reported as the Windows error code that the
-// same failure has there.
+// same failure has there. Standard input on a terminal reads as a console
+// does (see read_terminal).
 #include "platform/platform.h"
 #include "platform/enter_as_call.h"
 
 #include <cerrno>
+#include <csetjmp>
 #include <csignal>
 #include <cstring>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -63,11 +64,13 @@ bool is_character_device(Handle handle) {
   return S_ISCHR(status.st_mode);
 }
 
-bool read_file(Handle handle, void* buffer, std::uint32_t size,
-               std::uint32_t& delivered) {
+namespace {
+
+bool read_descriptor(int descriptor, void* buffer, std::uint32_t size,
+                     std::uint32_t& delivered) {
   delivered = 0;
   for (;;) {
-    ssize_t got = read(static_cast<int>(handle), buffer, size);
+    ssize_t got = read(descriptor, buffer, size);
     if (got >= 0) {
       delivered = static_cast<std::uint32_t>(got);
       return true;
@@ -77,6 +80,58 @@ bool read_file(Handle handle, void* buffer, std::uint32_t size,
       return false;
     }
   }
+}
+
+// Standard input on a terminal, examined at its first read. The terminal
+// keeps the user's settings: Enter ends a line with LF, Ctrl-D ends input
+// for one read, Ctrl-Z suspends the program.
+struct TerminalInput {
+  bool examined;
+  bool is_terminal;
+  bool ended;  // a read has returned end of input
+};
+TerminalInput terminal_input = {false, false, false};
+
+bool is_terminal_input(Handle handle) {
+  if (handle != STDIN_FILENO) return false;
+  if (!terminal_input.examined) {
+    terminal_input.is_terminal = isatty(STDIN_FILENO) != 0;
+    terminal_input.examined = true;
+  }
+  return terminal_input.is_terminal;
+}
+
+// A terminal read as a console delivers its lines: a line that ends in LF
+// ends in CR LF, and the end of input lasts for the rest of the run, as a
+// file's end does. A line arrives whole with its CR LF: the terminal is
+// asked for one byte fewer than the buffer holds, which leaves room for the
+// CR (a line longer than that arrives over several reads, its line break
+// with the last). A one-byte read has no room and passes its byte as it is.
+bool read_terminal(void* buffer, std::uint32_t size,
+                   std::uint32_t& delivered) {
+  delivered = 0;
+  if (terminal_input.ended) return true;
+  const std::uint32_t asked = size > 1 ? size - 1 : size;
+  if (!read_descriptor(STDIN_FILENO, buffer, asked, delivered)) return false;
+  if (delivered == 0) {
+    terminal_input.ended = true;
+    return true;
+  }
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  if (delivered < size && bytes[delivered - 1] == '\n') {
+    bytes[delivered - 1] = '\r';
+    bytes[delivered] = '\n';
+    ++delivered;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_file(Handle handle, void* buffer, std::uint32_t size,
+               std::uint32_t& delivered) {
+  if (is_terminal_input(handle)) return read_terminal(buffer, size, delivered);
+  return read_descriptor(static_cast<int>(handle), buffer, size, delivered);
 }
 
 bool write_file(Handle handle, const void* bytes, std::uint32_t count,
@@ -234,7 +289,16 @@ void pass_on(int signal, const siginfo_t& info) {
   if (info.si_code <= 0) raise(signal);
 }
 
+// Where a guarded copy (read_own_memory) goes on when one of its loads
+// faults; null while no such copy runs.
+sigjmp_buf* volatile guarded_copy_recovery = nullptr;
+
+bool is_memory_fault(int signal) { return signal == SIGSEGV || signal == SIGBUS; }
+
 void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
+  if (guarded_copy_recovery != nullptr && is_memory_fault(signal)) {
+    siglongjmp(*guarded_copy_recovery, 1);
+  }
   auto& context = *static_cast<ucontext_t*>(raw_context);
   greg_t* registers = context.uc_mcontext.gregs;
   // A signal that a process sent (si_code 0 or below) is no processor fault.
@@ -256,6 +320,20 @@ void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
   registers[REG_RSP] = static_cast<greg_t>(fault.stack_pointer);
 }
 
+// The action of every fault signal while the filter is installed. A memory
+// fault is not held back while the handler runs (SA_NODEFER): the filter's
+// prefetch check reads the faulting address through a guarded copy, whose
+// own fault must reach the handler too. With nothing else masked, leaving
+// the handler by siglongjmp leaves the signal mask as it was at the fault.
+struct sigaction fault_action() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_sigaction = on_fault_signal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
 void set_signal_stack(bool in_use) {
   stack_t stack;
   std::memset(&stack, 0, sizeof stack);
@@ -275,12 +353,7 @@ void set_fault_filter(FaultFilter filter) {
     return;
   }
   set_signal_stack(true);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_sigaction = on_fault_signal;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (int signal : fault_signals) set_action(signal, action);
+  for (int signal : fault_signals) set_action(signal, fault_action());
 }
 
 std::uint32_t stack_segment() { return flat_stack_segment; }
@@ -294,14 +367,68 @@ void divert_into(FaultContext& fault, void (*routine)()) {
   enter_as_call(fault, top, routine);
 }
 
-// The system copies the bytes and fails on an address that is not mapped
-// readable, where a plain read would fault. A read that comes back short
-// fails as a whole.
+// ---------------------------------------------------------------- reading own memory
+//
+// The backtrace follows links that may lead anywhere, and the prefetch check
+// reads the bytes at a faulting address: such a read must answer "not
+// readable" instead of faulting. A system call that copies from the
+// process's own memory would do, but container sandboxes commonly deny
+// those calls to an unprivileged process, and every report would then lose
+// its backtrace without a word. The copy here is guarded by the program's
+// own fault handler instead: a load that faults makes the handler resume the
+// copy's failure path. That needs no system call while the handler is
+// installed (the whole run), and answers the same inside a sandbox and out.
+
+namespace {
+
+// Every load is a volatile byte load made here, inside the guard, and none
+// is checked by the sanitizers, whose checks would report a null or wild
+// address instead of letting it fault.
+[[gnu::no_sanitize("address", "undefined")]] void copy_guarded_bytes(std::uintptr_t address,
+                                                     void* buffer,
+                                                     std::uint32_t size) {
+  const auto* from = reinterpret_cast<const volatile unsigned char*>(address);
+  auto* to = static_cast<unsigned char*>(buffer);
+  for (std::uint32_t i = 0; i < size; ++i) to[i] = from[i];
+}
+
+// Outside the run (no filter installed) the handler serves the copy alone,
+// for as long as it lasts, and the earlier actions come back after it.
+class MemoryFaultsHandled {
+ public:
+  MemoryFaultsHandled() : borrowed_(fault_filter == nullptr) {
+    if (!borrowed_) return;
+    const struct sigaction action = fault_action();
+    sigaction(SIGSEGV, &action, &earlier_segv_);
+    sigaction(SIGBUS, &action, &earlier_bus_);
+  }
+  ~MemoryFaultsHandled() {
+    if (!borrowed_) return;
+    sigaction(SIGSEGV, &earlier_segv_, nullptr);
+    sigaction(SIGBUS, &earlier_bus_, nullptr);
+  }
+  MemoryFaultsHandled(const MemoryFaultsHandled&) = delete;
+  MemoryFaultsHandled& operator=(const MemoryFaultsHandled&) = delete;
+
+ private:
+  bool borrowed_;
+  struct sigaction earlier_segv_;
+  struct sigaction earlier_bus_;
+};
+
+}  // namespace
+
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {
-  iovec local{buffer, size};
-  iovec remote{reinterpret_cast<void*>(address), size};
-  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-  return got == static_cast<ssize_t>(size);
+  const MemoryFaultsHandled handled;
+  sigjmp_buf recovery;
+  if (sigsetjmp(recovery, 0) != 0) {
+    guarded_copy_recovery = nullptr;
+    return false;
+  }
+  guarded_copy_recovery = &recovery;
+  copy_guarded_bytes(address, buffer, size);
+  guarded_copy_recovery = nullptr;
+  return true;
 }
 
 }  // namespace platform

@@ -6,8 +6,11 @@
 // entry runs; mark_console_program has nothing left to do.
 #include "platform/platform.h"
 #include "platform/enter_as_call.h"
+#include "platform/win32/committed_memory.h"
 
 #include <windows.h>
+
+#include <cstring>
 
 // The system headers name a compiler intrinsic with a macro of this name,
 // which would rename the member of FaultContext.
@@ -112,12 +115,46 @@ void divert_into(FaultContext& fault, void (*routine)()) {
   enter_as_call(fault, fault.stack_pointer, routine);
 }
 
+// ReadProcessMemory copies from any address of the process and fails,
+// instead of faulting, where a byte cannot be read. Where the call itself is
+// refused (a sandbox, an emulator that cannot serve it), the pages are asked
+// about instead: the same bytes come back, and an unreadable address gives
+// the same answer, so the backtrace and the prefetch check do not depend on
+// the call being allowed.
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {
   SIZE_T got = 0;
   const BOOL ok =
       ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<LPCVOID>(address),
                         buffer, size, &got);
-  return ok != FALSE && got == size;
+  if (ok != FALSE && got == size) return true;
+  return read_committed_memory(address, buffer, size);
+}
+
+namespace {
+
+bool is_readable_protection(DWORD protection) {
+  constexpr DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
+                             PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                             PAGE_EXECUTE_WRITECOPY;
+  return (protection & PAGE_GUARD) == 0 && (protection & readable) != 0;
+}
+
+}  // namespace
+
+bool read_committed_memory(std::uintptr_t address, void* buffer,
+                           std::uint32_t size) {
+  const std::uintptr_t end = address + size;
+  if (end < address) return false;  // past the end of the address space
+  for (std::uintptr_t next = address; next < end;) {
+    MEMORY_BASIC_INFORMATION region;
+    if (VirtualQuery(reinterpret_cast<LPCVOID>(next), &region, sizeof region) == 0)
+      return false;
+    if (region.State != MEM_COMMIT || !is_readable_protection(region.Protect))
+      return false;
+    next = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+  }
+  std::memcpy(buffer, reinterpret_cast<const void*>(address), size);
+  return true;
 }
 
 }  // namespace platform

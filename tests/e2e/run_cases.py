@@ -6,8 +6,10 @@ standard input and output as files and as pipes (exact bytes and exit code),
 and a few situations of the handles themselves (a terminal, closed handles,
 a full device, a pipe without a reader, a directory as input).
 
-Usage: run_cases.py --program PATH [--emulator CMD [--wine]] GROUP...
-Groups: cases, handles, terminal, heap (needs valgrind).
+Usage: run_cases.py --program PATH [--emulator CMD [--wine]]
+                    [--sandbox LAUNCHER] GROUP...
+Groups: cases, handles, terminal, heap (needs valgrind), sandbox (needs
+--sandbox).
 
 With --wine the program is the Windows build, run by the emulator command
 under Wine; where Wine or this machine differs, the check says so and what
@@ -55,15 +57,12 @@ def expected_pattern(text):
     """The expected output as a regular expression over bytes.
 
     {NAME} stands for an 8-digit upper-case hexadecimal address; a name that
-    appears twice must stand for the same address both times. {*} stands for
-    one or more backtrace lines ("  $" and 8 digits, then CR LF).
+    appears twice must stand for the same address both times.
     """
     pattern = b""
     seen = set()
-    for piece in re.split(r"(\{[A-Za-z0-9_*]+\})", text):
-        if piece == "{*}":
-            pattern += rb"(?:  \$[0-9A-F]{8}\r\n)+"
-        elif re.fullmatch(r"\{[A-Za-z0-9_]+\}", piece):
+    for piece in re.split(r"(\{[A-Za-z0-9_]+\})", text):
+        if re.fullmatch(r"\{[A-Za-z0-9_]+\}", piece):
             name = piece[1:-1].encode()
             if name in seen:
                 pattern += b"(?P=" + name + b")"
@@ -73,27 +72,6 @@ def expected_pattern(text):
         else:
             pattern += re.escape(unescape(piece))
     return re.compile(pattern, re.DOTALL)
-
-
-def without_frame_lines(text):
-    """The expected output with no backtrace line read from a frame record.
-
-    The first backtrace line repeats the error address, which the report
-    knows without reading the stack; every further line is a return address
-    read from a frame record: a "  ${NAME}" line whose name is new, or {*}.
-    """
-    seen = set()
-
-    def keep_or_drop(match):
-        name = match.group(2)
-        if match.group(1) and match.group(3) and name not in seen:
-            return ""
-        seen.add(name)
-        return match.group(0)
-
-    text = text.replace("{*}", "")
-    return re.sub(r"(  \$)?\{([A-Za-z0-9_]+)\}(\\r\\n)?", keep_or_drop,
-                  text)
 
 
 def load_cases(path):
@@ -146,8 +124,6 @@ class Program:
         emulated = wine and i386_emulated()
         # The run-time errors of x87 exceptions cannot happen.
         self.x87_faults = not emulated
-        # The report's backtrace ends after the error address.
-        self.frames_readable = not emulated
 
     def warm_up(self):
         """One unchecked run before the checks: the first program of a new
@@ -276,7 +252,17 @@ def run_once_more_if_wine_hangs(program, run, data, name):
     return code, out
 
 
+def same_return_into_entry(match, seen):
+    """{R}, the return address of the dialogue into the process entry, is
+    one address: every report of a dialogue stop ends its chain there."""
+    if match is None or "R" not in match.groupdict():
+        return True
+    seen.add(match.group("R"))
+    return len(seen) == 1
+
+
 def group_cases(program, results, cases_path):
+    returns_into_entry = set()
     for case in load_cases(cases_path):
         data = unescape(case["input"])
         want = int(case["exit"])
@@ -284,23 +270,39 @@ def group_cases(program, results, cases_path):
             results.skip(case["name"], "no x87 exceptions under qemu-i386")
             continue
         output = case["output"]
-        if not program.frames_readable:
-            output = without_frame_lines(output)
         pattern = expected_pattern(output)
         for way, run in WAYS.items():
             code, out = run_once_more_if_wine_hangs(program, run, data,
                                                     f"{case['name']} [{way}]")
-            ok = code == want and pattern.fullmatch(out) is not None
+            match = pattern.fullmatch(out)
+            ok = (code == want and match is not None and
+                  same_return_into_entry(match, returns_into_entry))
             results.check(f"{case['name']} [{way}]", ok,
                           f"{describe(code, out)}; want exit {want}, "
-                          f"output {output}")
+                          f"output {output}; returns into the entry seen: "
+                          f"{sorted(returns_into_entry)}")
+
+
+def group_sandbox(program, results, cases_path, launcher):
+    """Every case again inside a sandbox that refuses the system calls which
+    copy a process's memory, as container runtimes commonly do: the same
+    bytes, reports and their backtraces included, and the same exit code."""
+    sandboxed = Program(launcher, "")
+    sandboxed.argv += program.argv
+    for case in load_cases(cases_path):
+        data = unescape(case["input"])
+        outside = run_with_files(program, data)
+        inside = run_with_files(sandboxed, data)
+        results.check(f"{case['name']} [sandboxed]",
+                      inside == outside and outside[0] == int(case["exit"]),
+                      f"outside: {describe(*outside)}; "
+                      f"inside: {describe(*inside)}")
 
 
 def report_106(program):
     """The report of an invalid number stopped in the dialogue."""
-    frame_line = rb"  \$[0-9A-F]{8}\r\n" if program.frames_readable else b""
     return (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
-            rb"  \$(?P=E)\r\n" + frame_line + rb"\r\n")
+            rb"  \$(?P=E)\r\n  \$[0-9A-F]{8}\r\n\r\n")
 
 
 DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"
@@ -428,53 +430,127 @@ def wait_for_raw_mode(fd, seconds):
         time.sleep(0.05)
 
 
+class TerminalSession:
+    """The program on a pseudo-terminal in its usual mode, typed at as a user
+    types: Enter sends CR (the terminal hands the program LF, a console
+    CR LF), the end-of-input key is the terminal's own (Ctrl-D)."""
+
+    def __init__(self, program):
+        import pty
+        import termios
+        self.wine = program.wine
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                # The program's bytes reach the screen unchanged: the
+                # terminal would otherwise turn its LF into CR LF a second
+                # time.
+                attributes = termios.tcgetattr(1)
+                attributes[1] &= ~termios.OPOST
+                termios.tcsetattr(1, termios.TCSANOW, attributes)
+                os.execvp(program.argv[0], program.argv)
+            finally:
+                os._exit(127)
+        self.keys = {"{enter}": b"\r",
+                     "{end}": termios.tcgetattr(self.fd)[6][termios.VEOF]}
+        self.screen = b""
+        self.code = None
+
+    def wait_for(self, text, seconds=10):
+        """True when `text` appears on the screen within `seconds`."""
+        if text in self.screen:
+            return True
+        self.screen += read_until(self.fd, text, seconds)
+        return text in self.screen
+
+    def type(self, keys):
+        if self.wine:
+            wait_for_raw_mode(self.fd, 10)
+        for name, key in self.keys.items():
+            keys = keys.replace(name.encode(), key)
+        os.write(self.fd, keys)
+
+    def wait_for_end(self, seconds):
+        """The exit code once the program ends within `seconds` with no
+        further key; None, and the program killed, if it still waits."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                self.screen += read_until(self.fd, b"\0", 0.2)
+                os.close(self.fd)
+                return os.waitstatus_to_exitcode(status)
+            self.screen += read_until(self.fd, b"\0", 0.1)
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return None
+
+
+A_PROMPT = b"vvedit chuslo a="
+B_PROMPT = b"vvedit chuslo b="
+OPERATION_PROMPT = b"vvedit operaciyu"
+
+# Each session: the text awaited on the screen and the keys then typed, step
+# by step; then the text the program writes next without further keys, and
+# the exit code it ends with, again without further keys. A step's text must
+# appear at once (within seconds), not after some later key.
+TERMINAL_SESSIONS = (
+    ("worked dialogue",
+     ((A_PROMPT, b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"/{enter}"), (b" 3.500\r\n", b"{enter}")),
+     b"", 0),
+    ("Enter alone at the operation prompt",
+     ((A_PROMPT, b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"{enter}"), (b"operation not\r\n", b"{enter}")),
+     b"", 0),
+    ("a typed line longer than one read",
+     ((A_PROMPT, b" " * 300 + b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"/{enter}"), (b" 3.500\r\n", b"{enter}")),
+     b"", 0),
+    ("end of input at the first prompt",
+     ((A_PROMPT, b"{end}"),),
+     b"Runtime error 106 at $", 106),
+    ("end of input at the operation prompt",
+     ((A_PROMPT, b"7{enter}"), (B_PROMPT, b"2{enter}"),
+      (OPERATION_PROMPT, b"{end}")),
+     b"operation not\r\n", 0),
+)
+
+
+def run_terminal_session(program, steps, last_text):
+    """The exit code (None while the program still waits) and the screen."""
+    session = TerminalSession(program)
+    for text, keys in steps:
+        if not session.wait_for(text):
+            break
+        session.type(keys)
+    else:
+        if session.wait_for(last_text):
+            return session.wait_for_end(10), session.screen
+    return session.wait_for_end(0), session.screen
+
+
 def group_terminal(program, results):
-    """On a terminal every prompt is on the screen before the read starts.
+    """On a terminal every prompt is on the screen before the read starts,
+    and the keys a user types give the console's dialogue: Enter alone is an
+    empty line, and the end of input ends the run at once.
 
     Under Wine the console host also writes escape sequences around each
     write (the cursor hidden and shown again); the prompts and the result
-    line stand whole between them. Enter is sent as the key sends it, CR,
-    which the console turns into CR LF for the program.
+    line stand whole between them.
     """
-    import pty
-    pid, fd = pty.fork()
-    if pid == 0:
-        try:
-            # The program's bytes reach the screen unchanged: the terminal
-            # would otherwise turn its LF into CR LF a second time.
-            import termios
-            attributes = termios.tcgetattr(1)
-            attributes[1] &= ~termios.OPOST
-            termios.tcsetattr(1, termios.TCSANOW, attributes)
-            os.execvp(program.argv[0], program.argv)
-        finally:
-            os._exit(127)
-    enter = b"\r" if program.wine else b"\n"
-    screen = b""
-    ok = True
-    for prompt, answer in ((b"vvedit chuslo a=", b"7"),
-                           (b"vvedit chuslo b=", b"2"),
-                           (b"vvedit operaciyu", b"/")):
-        got = read_until(fd, prompt, 10)
-        screen += got
-        if prompt not in got:
-            ok = False
-            break
-        if program.wine:
-            wait_for_raw_mode(fd, 10)
-        os.write(fd, answer + enter)
-    if ok:
-        screen += read_until(fd, b" 3.500\r\n", 10)
-        ok = b" 3.500\r\n" in screen
-        os.write(fd, enter)
-    screen += read_until(fd, b"\0", 5)
-    if not ok:  # the program may still wait for a line that never comes
-        os.kill(pid, signal.SIGKILL)
-    _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    code = os.waitstatus_to_exitcode(status)
-    results.check("terminal dialogue", ok and code == 0,
-                  f"exit {code}, screen {screen!r}")
+    for name, steps, last_text, want in TERMINAL_SESSIONS:
+        if program.wine and any(b"{end}" in keys for _, keys in steps):
+            results.skip(f"terminal: {name}",
+                         "Wine's console host turns no key into the end of "
+                         "input (Ctrl-D is typed as a character, Ctrl-Z "
+                         "Enter gives an empty line)")
+            continue
+        code, screen = run_terminal_session(program, steps, last_text)
+        ended = "still waiting for a key" if code is None else f"exit {code}"
+        results.check(f"terminal: {name}", code == want,
+                      f"{ended}, want exit {want}, screen {screen!r}")
 
 
 def group_heap(program, results):
@@ -506,8 +582,11 @@ def main():
     parser.add_argument("--cases",
                         default=os.path.join(os.path.dirname(__file__),
                                              "cases.txt"))
+    parser.add_argument("--sandbox", default="",
+                        help="launcher that runs a program in the sandbox")
     parser.add_argument("groups", nargs="+",
-                        choices=["cases", "handles", "terminal", "heap"])
+                        choices=["cases", "handles", "terminal", "heap",
+                                 "sandbox"])
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator,
                       args.wine)
@@ -521,6 +600,9 @@ def main():
             group_handles(program, results)
         elif group == "heap":
             group_heap(program, results)
+        elif group == "sandbox":
+            group_sandbox(program, results, args.cases,
+                          os.path.abspath(args.sandbox))
         else:
             group_terminal(program, results)
     print(f"{results.passed} passed, {results.failed} failed, "

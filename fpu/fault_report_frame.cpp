@@ -1,0 +1,6 @@
+// The frame from which a fault of code without a frame record is reported.
+// Apart from the handler, so that the routines that set it (the number
+// reader) do not bring the handler with them.
+#include "fpu/exception_filter.h"
+
+const FrameRecord* fault_report_frame = nullptr;

@@ -81,12 +81,15 @@ package: build
 package-win32: win32
 	cpack --preset win32
 
-# Speed and memory beside snprintf, strtold, a minimal C program, awk and bc
-# (Google Benchmark, hyperfine and valgrind; a missing one is named).
+# Speed and memory beside snprintf, strtold, a minimal C program, awk and bc,
+# and the same program on the software extended arithmetic (Google
+# Benchmark, hyperfine and valgrind; a missing one is named).
 bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
-	python3 bench/run_bench.py --build build/bench
+	cmake --preset bench-soft >/dev/null
+	cmake --build --preset bench-soft -j $(JOBS)
+	python3 bench/run_bench.py --build build/bench --soft-build build/bench-soft
 
 clean:
 	rm -rf build

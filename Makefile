@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 \
-        soft test-soft bench clean
+        aarch64 test-aarch64 soft test-soft bench clean
 
 all: build
 
@@ -55,6 +55,17 @@ test-win32:
 	cmake/wine/wine-server start $(WINE_DIR)
 	ctest --preset win32 -j $(JOBS); status=$$?; \
 	  cmake/wine/wine-server stop $(WINE_DIR); exit $$status
+
+# 64-bit ARM Linux: build/aarch64/calculator, static, and the whole suite
+# under qemu-aarch64-static.
+aarch64:
+	cmake --preset aarch64 >/dev/null
+	cmake --build --preset aarch64 -j $(JOBS) --target calculator
+
+test-aarch64:
+	cmake --preset aarch64 >/dev/null
+	cmake --build --preset aarch64 -j $(JOBS)
+	ctest --preset aarch64 -j $(JOBS)
 
 # The software extended arithmetic on this machine: build/soft/calculator,
 # and the whole suite on it.

@@ -24,7 +24,7 @@ namespace {
 
 using edge_operands::Generator;
 using edge_operands::OperandClass;
-using soft_against_x87::Operation;
+using unit_operations::Operation;
 
 constexpr std::size_t input_bytes = 22;
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::memcpy(bytes, data, size < input_bytes ? size : input_bytes);
 
   const auto op = static_cast<Operation>(bytes[0] %
-                                         soft_against_x87::operation_count);
+                                         unit_operations::operation_count);
   const std::uint16_t control =
       (bytes[1] & 1) != 0 ? all_masked_control : default_x87_control;
   ExtendedBits a;

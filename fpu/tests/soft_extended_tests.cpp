@@ -10,6 +10,7 @@
 #include "fpu/fpu.h"
 #include "fpu/tests/edge_operands.h"
 #include "fpu/tests/soft_against_x87.h"
+#include "fpu/tests/unit_digest.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using edge_operands::Generator;
 using edge_operands::OperandClass;
 using edge_operands::operand_classes;
 using soft_against_x87::difference;
-using soft_against_x87::Operation;
+using unit_operations::Operation;
 
 constexpr std::uint16_t modes[] = {default_x87_control, all_masked_control};
 
@@ -125,6 +126,14 @@ TEST(SoftExtended, IntegersLoadedAndStored) {
       differences.check(difference(Operation::store_int32, a, a, control));
     }
   }
+}
+
+// The recorded digest of unit_digest.h is the x87's: the software unit is
+// held to it where there is no x87.
+TEST(SoftExtended, TheRecordedDigestIsTheX87s) {
+  const std::uint64_t digest =
+      unit_digest::digest_of(soft_against_x87::x87_outcome);
+  EXPECT_EQ(digest, unit_digest::x87_digest) << std::hex << digest;
 }
 
 TEST(SoftExtended, Truncation) {

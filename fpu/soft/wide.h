@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#if !defined(__SIZEOF_INT128__)
+#error "the software unit needs the 128-bit integers of a 64-bit target"
+#endif
+
 namespace soft {
 
 __extension__ typedef unsigned __int128 Wide;

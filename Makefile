@@ -1,7 +1,8 @@
 # Thin layer over the CMake presets; every build lives in build/<preset>.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 bench clean
+.PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 \
+        aarch64 test-aarch64 soft test-soft bench clean
 
 all: build
 
@@ -51,6 +52,28 @@ test-win32:
 	cmake --build --preset win32 -j $(JOBS)
 	cmake/wine/run-tests build/win32 --preset win32 -j $(JOBS)
 
+# 64-bit ARM Linux: build/aarch64/calculator, static, and the whole suite
+# under qemu-aarch64-static.
+aarch64:
+	cmake --preset aarch64 >/dev/null
+	cmake --build --preset aarch64 -j $(JOBS) --target calculator
+
+test-aarch64:
+	cmake --preset aarch64 >/dev/null
+	cmake --build --preset aarch64 -j $(JOBS)
+	ctest --preset aarch64 -j $(JOBS)
+
+# The software extended arithmetic on this machine: build/soft/calculator,
+# and the whole suite on it.
+soft:
+	cmake --preset soft >/dev/null
+	cmake --build --preset soft -j $(JOBS) --target calculator
+
+test-soft:
+	cmake --preset soft >/dev/null
+	cmake --build --preset soft -j $(JOBS)
+	ctest --preset soft -j $(JOBS)
+
 # Installing, and the packages: build/release/calculator_<version>_amd64.deb
 # and build/win32/calculator-<version>-win32.zip (CPack).
 .PHONY: install package package-win32
@@ -65,12 +88,15 @@ package: build
 package-win32: win32
 	cpack --preset win32
 
-# Speed and memory beside snprintf, strtold, a minimal C program, awk and bc
-# (Google Benchmark, hyperfine and valgrind; a missing one is named).
+# Speed and memory beside snprintf, strtold, a minimal C program, awk and bc,
+# and the same program on the software extended arithmetic (Google
+# Benchmark, hyperfine and valgrind; a missing one is named).
 bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
-	python3 bench/run_bench.py --build build/bench
+	cmake --preset bench-soft >/dev/null
+	cmake --build --preset bench-soft -j $(JOBS)
+	python3 bench/run_bench.py --build build/bench --soft-build build/bench-soft
 
 clean:
 	rm -rf build

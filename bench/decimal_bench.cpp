@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "decimal/format_real.h"
 #include "decimal/parse_real.h"
+#include "fpu/extended.h"
 
 namespace {
 
@@ -32,6 +34,22 @@ std::vector<long double> values_between(long double low, long double high,
   return values;
 }
 
+// The same values in the build's arithmetic: the benchmarks run on x86,
+// where the C library's long double has the same bits.
+std::vector<Extended> in_build_arithmetic(const std::vector<long double>& values) {
+  std::vector<Extended> converted;
+  for (const long double value : values) {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, bytes, 8);
+    bits.exponent = static_cast<std::uint16_t>((bytes[8] | bytes[9] << 8) & 0x7FFF);
+    bits.sign = (bytes[9] & 0x80) != 0;
+    converted.push_back(extended_from_bits(bits));
+  }
+  return converted;
+}
+
 const std::vector<long double>& realistic_results() {
   static const auto values = values_between(-4.0L, 6.0L, true);
   return values;
@@ -46,7 +64,8 @@ const std::vector<long double>& exponent_results() {
 }
 
 void run_format_real(benchmark::State& state,
-                     const std::vector<long double>& values) {
+                     const std::vector<long double>& host_values) {
+  const std::vector<Extended> values = in_build_arithmetic(host_values);
   char text[max_real_text];
   std::size_t i = 0;
   for (auto _ : state) {

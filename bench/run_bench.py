@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Speed and memory of the calculator beside what users would pick instead.
 
-Usage: run_bench.py [--build DIR] [--quick]
+Usage: run_bench.py [--build DIR] [--soft-build DIR] [--quick]
 
 Prints, side by side and with their ratios:
   - format_real and parse_real beside snprintf and strtold (Google Benchmark,
-    median of repetitions, throughput in conversions per second);
+    median of repetitions, throughput in conversions per second), and the
+    same conversions on the software extended arithmetic (the soft build)
+    beside the x87's;
   - one whole run of the worked dialogue (7, 2, "/") from a file to a file,
     beside the floor (a minimal static C program writing the same 56 bytes),
-    awk and bc -l: wall time (hyperfine), instructions (callgrind), peak
-    resident memory and the heap allocations of the run;
+    awk and bc -l, and the calculator of the soft build: wall time
+    (hyperfine), instructions (callgrind), peak resident memory and the heap
+    allocations of the run;
   - each goal with its figure and whether it is met.
 A tool that is missing is named, and the figures that need it are skipped.
 """
@@ -48,6 +51,11 @@ CONVERSIONS = [
     ("parse_large_exponent", "parse_real", "strtold", 10.0,
      "parse_real, large exponents: >= 10x strtold"),
 ]
+# The software arithmetic on the conversions' usual inputs: at most this
+# many times the x87's time.
+SOFT_GROUPS = ["format_mix", "parse_typical"]
+SOFT_LIMIT = 3.0
+
 LABELS = {
     "format_mix": "format, mix 1e-4..1e6",
     "format_fixed_long": "format, 1e15..1e35 (fixed)",
@@ -83,18 +91,8 @@ def machine_line():
 # ---------------------------------------------------------------- conversions
 
 
-def run_conversions(build, quick, goals):
-    say("Conversions (one value per call, median of repetitions)")
-    program = os.path.join(build, "bench", "decimal_bench")
-    if not os.path.exists(program):
-        missing("decimal_bench", "Google Benchmark, Debian package "
-                "libbenchmark-dev, was not found when the bench preset was "
-                "configured")
-        for _, _, _, goal, text in CONVERSIONS:
-            if goal is not None:
-                goals.append((text, "not measured (no Google Benchmark)",
-                              None))
-        return
+def conversion_rates(program, quick):
+    """(group, name) -> conversions per second, the median of repetitions."""
     repetitions = "1" if quick else "5"
     result = subprocess.run(
         [program, "--benchmark_format=json",
@@ -111,6 +109,24 @@ def run_conversions(build, quick, goals):
             continue
         _, group, name = entry["run_name"].split("/")
         rates[(group, name)] = entry["items_per_second"]
+    return rates
+
+
+def run_conversions(build, soft_build, quick, goals):
+    say("Conversions (one value per call, median of repetitions)")
+    program = os.path.join(build, "bench", "decimal_bench")
+    if not os.path.exists(program):
+        missing("decimal_bench", "Google Benchmark, Debian package "
+                "libbenchmark-dev, was not found when the bench preset was "
+                "configured")
+        for _, _, _, goal, text in CONVERSIONS:
+            if goal is not None:
+                goals.append((text, "not measured (no Google Benchmark)",
+                              None))
+        goals.append((soft_goal_text(), "not measured (no Google Benchmark)",
+                      None))
+        return
+    rates = conversion_rates(program, quick)
 
     say(f"  {'inputs':32} {'ours ns':>9} {'C lib ns':>9} {'ratio':>7}"
         f"  (ours / C library, conversions per second)")
@@ -123,17 +139,55 @@ def run_conversions(build, quick, goals):
         if goal is not None:
             goals.append((text, f"{ratio:.2f}x", ratio >= goal))
     say()
+    run_soft_conversions(soft_build, rates, quick, goals)
+
+
+def soft_goal_text():
+    return (f"software arithmetic, usual inputs ({', '.join(SOFT_GROUPS)}):"
+            f" within {SOFT_LIMIT:g}x the x87's time")
+
+
+def run_soft_conversions(soft_build, rates, quick, goals):
+    """The same conversions on the software arithmetic beside the x87's."""
+    say("The same conversions on the software extended arithmetic")
+    program = os.path.join(soft_build, "bench", "decimal_bench")
+    if not os.path.exists(program):
+        missing("the soft build's decimal_bench", "make bench builds it with "
+                "the bench-soft preset")
+        goals.append((soft_goal_text(), "not measured", None))
+        return
+    soft_rates = conversion_rates(program, quick)
+    say(f"  {'inputs':32} {'x87 ns':>9} {'soft ns':>9} {'ratio':>7}"
+        f"  (software time / x87 time)")
+    worst = 0.0
+    for group, ours, _, _, _ in CONVERSIONS:
+        unit = rates[(group, ours)]
+        soft = soft_rates[(group, ours)]
+        ratio = unit / soft
+        usual = group in SOFT_GROUPS
+        if usual:
+            worst = max(worst, ratio)
+        say(f"  {LABELS[group]:32} {1e9 / unit:9.1f} {1e9 / soft:9.1f} "
+            f"{ratio:7.2f}x{'  usual inputs' if usual else ''}")
+    goals.append((soft_goal_text(), f"{worst:.2f}x", worst <= SOFT_LIMIT))
+    say()
 
 
 # ---------------------------------------------------------------- whole runs
 
 
-def whole_run_commands(build):
+def whole_run_commands(build, soft_build):
     """Name -> argument list; the programs read standard input."""
     commands = {
         "calculator": [os.path.join(build, "calculator")],
         "floor (C)": [os.path.join(build, "bench", "floor")],
     }
+    soft = os.path.join(soft_build, "calculator")
+    if os.path.exists(soft):
+        commands["calc (soft)"] = [soft]
+    else:
+        missing("the soft build's calculator", "make bench builds it with "
+                "the bench-soft preset")
     awk = shutil.which("awk")
     if awk:
         commands["awk"] = [awk, AWK_PROGRAM]
@@ -224,14 +278,14 @@ def heap_allocations(build, input_path):
     return int(found.group(1)), int(found.group(2))
 
 
-def run_whole(build, quick, goals):
+def run_whole(build, soft_build, quick, goals):
     say("One whole run of the worked dialogue (7, 2, \"/\"), "
         "file to file")
     with tempfile.TemporaryDirectory() as work:
         input_path = os.path.join(work, "in")
         with open(input_path, "wb") as data:
             data.write(WORKED_INPUT)
-        commands = whole_run_commands(build)
+        commands = whole_run_commands(build, soft_build)
         check_outputs(commands, input_path, work)
 
         counts = {}
@@ -300,16 +354,20 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build",
                                                         "bench"))
+    parser.add_argument("--soft-build",
+                        default=os.path.join(HERE, "..", "build",
+                                             "bench-soft"))
     parser.add_argument("--quick", action="store_true",
                         help="fewer repetitions and runs")
     options = parser.parse_args()
     build = os.path.abspath(options.build)
+    soft_build = os.path.abspath(options.soft_build)
 
     say(f"Machine: {machine_line()}")
     say()
     goals = []
-    run_conversions(build, options.quick, goals)
-    run_whole(build, options.quick, goals)
+    run_conversions(build, soft_build, options.quick, goals)
+    run_whole(build, soft_build, options.quick, goals)
 
     say("Goals")
     for text, figure, met in goals:

@@ -37,7 +37,7 @@ std::uint8_t operation;
 }
 
 [[gnu::always_inline]] inline void read_operand(double& operand) {
-  long double value = read_real(console_in);
+  Extended value = read_real(console_in);
   io_check();
   operand = static_cast<double>(value);
   read_line_end(console_in);
@@ -56,9 +56,8 @@ std::uint8_t operation;
 }
 
 // Both operands widen exactly; the result stays in extended precision.
-[[gnu::always_inline]] inline long double compute(std::uint8_t byte,
-                                                  long double x,
-                                                  long double y) {
+[[gnu::always_inline]] inline Extended compute(std::uint8_t byte, Extended x,
+                                               Extended y) {
   switch (byte) {
     case '+': return x + y;
     case '-': return x - y;
@@ -67,7 +66,7 @@ std::uint8_t operation;
   }
 }
 
-[[gnu::always_inline]] inline void write_result(long double result) {
+[[gnu::always_inline]] inline void write_result(Extended result) {
   write_real(console_out, result, RealKind::double_, result_width,
              result_decimals);
   io_check();

@@ -4,9 +4,9 @@
 #include "fpu/exception_filter.h"
 
 // The rest of the line stays in the buffer for read_line_end.
-long double read_real(TextStream& stream) {
+Extended read_real(TextStream& stream) {
   // 1. The result is 0 before anything else happens.
-  long double result = 0.0L;
+  Extended result{};
 
   // 2.
   if (!check_readable(stream)) return result;

@@ -78,7 +78,7 @@ void write_text(TextStream& stream, const char* text, std::int32_t length,
 // The value in decimal, no sign, no leading zeros, as write_text.
 void write_unsigned(TextStream& stream, std::uint32_t value, std::int32_t width);
 // The text of format_real, as write_text.
-void write_real(TextStream& stream, long double value, RealKind kind,
+void write_real(TextStream& stream, Extended value, RealKind kind,
                 std::int32_t width, std::int32_t decimals);
 // Ends a write statement: writes out on a character device. Looks neither
 // at io_result nor at the mode.
@@ -91,7 +91,7 @@ void flush_stream(TextStream& stream);
 // Skips blanks and line breaks, collects a token of at most 255 bytes and
 // converts it; 0 and io_invalid_number when it is not a number. Returns 0
 // without an error when the input ends after blanks.
-long double read_real(TextStream& stream);
+Extended read_real(TextStream& stream);
 // The next byte, whatever it is; 26 at end of input.
 std::uint8_t read_char(TextStream& stream);
 // Discards the rest of the line and its break: LF, CR LF or a lone CR.

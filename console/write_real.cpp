@@ -3,7 +3,7 @@
 
 // format_real pads to the width itself; write_text then adds blanks only
 // when the text is still shorter.
-void write_real(TextStream& stream, long double value, RealKind kind,
+void write_real(TextStream& stream, Extended value, RealKind kind,
                 std::int32_t width, std::int32_t decimals) {
   if (io_result != 0) return;
   char text[max_real_text];

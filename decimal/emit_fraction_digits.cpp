@@ -1,14 +1,14 @@
 #include "decimal/emit_fraction_digits.h"
 
 #include "decimal/exact_fraction_digits.h"
-#include "decimal/extended_bits.h"
 #include "decimal/integer_part.h"
+#include "fpu/extended.h"
 
 namespace {
 
 // The steps themselves, on extended values.
-void multiply_out(long double d, std::int32_t count, WorkText& work) {
-  const long double ten = 10.0L;
+void multiply_out(Extended d, std::int32_t count, WorkText& work) {
+  const Extended ten = extended_literal(10.0L);
   for (std::int32_t i = 0; i < count; ++i) {
     d = frac_part(d) * ten;
     append_digit(work, int_part(d));
@@ -17,7 +17,7 @@ void multiply_out(long double d, std::int32_t count, WorkText& work) {
 
 }  // namespace
 
-void emit_fraction_digits(long double d, std::int32_t count, WorkText& work) {
+void emit_fraction_digits(Extended d, std::int32_t count, WorkText& work) {
   const ExtendedBits bits = extended_bits(d);
   IntegerExtended exact;
   if (!bits.sign && integer_extended_of(bits, exact) &&

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "decimal/extended_bits.h"
 #include "decimal/integer_digits.h"
 #include "decimal/integer_extended.h"
 #include "decimal/integer_part.h"
 #include "decimal/quotient_chain.h"
+#include "fpu/extended.h"
 
 namespace {
 
@@ -18,23 +18,23 @@ constexpr std::int32_t step_from_exponent = 63;
 // The quotients of step 1 and the walk over the kept ones, once the
 // quotients from `q` on are known: `count` of them came before `q`.
 struct Quotients {
-  long double q;
+  Extended q;
   std::int32_t count;
 };
 
 // Steps 1 to 5 on extended values, from quotient `start.q` on.
-void walk_quotients(Quotients start, long double round_correction,
+void walk_quotients(Quotients start, Extended round_correction,
                     WorkText& work) {
-  const long double ten = 10.0L;
-  const long double five = 5.0L;
-  const long double threshold = 1.0L - round_correction;
+  const Extended ten = extended_literal(10.0L);
+  const Extended five = extended_literal(5.0L);
+  const Extended threshold = extended_literal(1.0L) - round_correction;
 
   // 1. Divide by ten while the quotient is above 1 - round_correction; a
   //    quotient just below 1 still counts, as a leading '0' digit that a
   //    rounding carry can run into. The ring keeps the last 18.
-  long double ring[quotient_ring_size];
+  Extended ring[quotient_ring_size];
   std::int32_t count = start.count;
-  for (long double q = start.q; q > threshold; q = q / ten) {
+  for (Extended q = start.q; q > threshold; q = q / ten) {
     ring[count % quotient_ring_size] = q;
     ++count;
   }
@@ -44,7 +44,7 @@ void walk_quotients(Quotients start, long double round_correction,
 
   // 3.
   work.decimal_exponent = count - 1;
-  long double carried = 0.0L;
+  Extended carried = extended_literal(0.0L);
 
   // 4. From the most significant quotient down: each digit is the quotient
   //    less ten times the integer part of the one above it. With more than
@@ -56,7 +56,7 @@ void walk_quotients(Quotients start, long double round_correction,
       count <= quotient_ring_size ? count : quotient_ring_size - 1;
   std::int32_t walked = 0;
   while (walked < usable && work.digits_left > 0) {
-    const long double q = ring[(count - 1 - walked) % quotient_ring_size];
+    const Extended q = ring[(count - 1 - walked) % quotient_ring_size];
     append_digit(work, int_part(q - carried));
     --work.digits_left;
     carried = int_part(q) * ten;
@@ -66,7 +66,7 @@ void walk_quotients(Quotients start, long double round_correction,
   // 5. Digits remain unwritten: round by the next one alone, and let no
   //    fraction digit follow.
   if (walked < kept) {
-    const long double q = ring[(count - 1 - walked) % quotient_ring_size];
+    const Extended q = ring[(count - 1 - walked) % quotient_ring_size];
     work.digits_left = -1;
     if (int_part(q - carried) >= five) round_up_digits(work, work.length - 1);
   }
@@ -74,7 +74,7 @@ void walk_quotients(Quotients start, long double round_correction,
 
 }  // namespace
 
-void emit_integer_digits(long double d, long double round_correction,
+void emit_integer_digits(Extended d, Extended round_correction,
                          WorkText& work) {
   // Only the finite values the unit itself produces take the integer path;
   // any other encoding goes through the divisions as it is.

@@ -11,5 +11,4 @@
 // nothing when d is not above 1 - round_correction. When the integer part
 // has more digits than were written, it is rounded by its next digit alone
 // and digits_left becomes -1, so that no fraction digits follow.
-void emit_integer_digits(long double d, long double round_correction,
-                         WorkText& work);
+void emit_integer_digits(Extended d, Extended round_correction, WorkText& work);

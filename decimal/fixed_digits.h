@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "decimal/extended_bits.h"
 #include "decimal/integer_extended.h"
 #include "decimal/powers_of_ten.h"
 #include "decimal/real_kind.h"
 #include "decimal/work_text.h"
+#include "fpu/extended.h"
 
 // The constants of a kind that steps 6 to 10 compare and multiply with, as
 // the unit computes them: round_correction, 1 - round_correction and
@@ -79,7 +79,8 @@ inline bool round_fraction(IntegerExtended& d, std::int32_t count,
   const IntegerExtended half =
       count <= largest_half_unit_power
           ? integer_half_units.value[count]
-          : integer_extended(0.5L / powers_of_ten.value[count]);
+          : integer_extended(extended_literal(0.5L) /
+                             powers_of_ten.value[count]);
   // The lift is far below d, and d is at least half when it is added.
   if (kind != RealKind::single && d.significand != 0) {
     d = add_to_larger(d, multiply(d, k.round_correction));

@@ -1,25 +1,25 @@
 #include "decimal/format_real.h"
 
-#include <cmath>
-
 #include "decimal/emit_fraction_digits.h"
 #include "decimal/emit_integer_digits.h"
-#include "decimal/extended_bits.h"
 #include "decimal/fixed_digits.h"
 #include "decimal/integer_part.h"
 #include "decimal/powers_of_ten.h"
 #include "decimal/real_layout.h"
 #include "decimal/short_fixed_text.h"
 #include "decimal/work_text.h"
+#include "fpu/extended.h"
 
 namespace {
 
 constexpr std::int32_t largest_fixed_exponent = 35;
 
-constexpr long double ten = 10.0L;
-constexpr long double one = 1.0L;
-constexpr long double one_half = 0.5L;
-constexpr long double one_tenth = 0.1L;  // the extended value nearest 0.1
+constexpr Extended ten = extended_literal(10.0L);
+constexpr Extended one = extended_literal(1.0L);
+constexpr Extended one_half = extended_literal(0.5L);
+// The extended value nearest 0.1.
+constexpr Extended one_tenth = extended_literal(0.1L);
+constexpr Extended zero = extended_literal(0.0L);
 
 void put_text(const char* piece, TextBuilder& out) {
   while (*piece != '\0') out.put(*piece++);
@@ -37,14 +37,14 @@ void put_special(ExtendedBits bits, TextBuilder& out) {
 // One half divided by one multiplied by ten `count` times (each product
 // rounded), the quotient rounded: the same value for the same count, taken
 // from the tables. No kind asks for more digits than the half units cover.
-long double half_unit(std::int32_t count) {
+Extended half_unit(std::int32_t count) {
   if (count <= largest_half_unit_power) return half_units.value[count];
   return one_half / powers_of_ten.value[count];
 }
 
 // Steps 6 to 10 on extended values: the digits of d (the magnitude) into
 // `work`, with `decimals` as step 4 left it.
-void generate_digits(long double d, RealKind kind, std::int32_t decimals,
+void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
                      WorkText& work) {
   const RealKindConstants& k = real_kind_constants(kind);
 
@@ -62,8 +62,8 @@ void generate_digits(long double d, RealKind kind, std::int32_t decimals,
 
   // 9. Leading zeros of a fraction below one tenth; in the fixed form each
   //    uses up one decimal, so the budget can become negative.
-  if (!wrote_integer_digits && d != 0.0L) {
-    const long double threshold = one_tenth - k.round_correction;
+  if (!wrote_integer_digits && d != zero) {
+    const Extended threshold = one_tenth - k.round_correction;
     while (d < threshold) {
       d = d * ten;
       --work.decimal_exponent;
@@ -75,11 +75,11 @@ void generate_digits(long double d, RealKind kind, std::int32_t decimals,
   // 10. Fraction digits, rounded half-up once at the last of them.
   if (work.digits_left >= 0) {
     // 10.1
-    const long double half = half_unit(work.digits_left);
+    const Extended half = half_unit(work.digits_left);
     // 10.2 Lift a fraction that lies just below a half-way point only
     //      because a short decimal has no exact binary form (0.0045).
     if (kind != RealKind::single) {
-      const long double lift = d * k.round_correction;
+      const Extended lift = d * k.round_correction;
       d = d + lift;
     }
     // 10.3
@@ -98,7 +98,7 @@ void generate_digits(long double d, RealKind kind, std::int32_t decimals,
 
 // Steps 5 to 13 on the work text, for every text the integers leave:
 // apart, so that the common path does not set up the work text.
-[[gnu::noinline]] int format_by_steps(long double value, ExtendedBits bits,
+[[gnu::noinline]] int format_by_steps(Extended value, ExtendedBits bits,
                                       RealKind kind, std::int32_t width,
                                       std::int32_t decimals,
                                       std::int32_t digits_left,
@@ -112,7 +112,7 @@ void generate_digits(long double d, RealKind kind, std::int32_t decimals,
   // 6. to 10. The common fixed form is computed on integers, any other
   //    value by the steps on extended values.
   if (!generate_fixed_digits(bits, kind, decimals, work)) {
-    generate_digits(std::fabs(value), kind, decimals, work);
+    generate_digits(magnitude(value), kind, decimals, work);
   }
 
   // 11. The carry digit stays only when rounding reached it.
@@ -136,7 +136,7 @@ void generate_digits(long double d, RealKind kind, std::int32_t decimals,
 
 // The numbered steps below are in the order the digits depend on: each
 // arithmetic step is one extended rounding.
-int format_real(long double value, RealKind kind, std::int32_t width,
+int format_real(Extended value, RealKind kind, std::int32_t width,
                 std::int32_t decimals, char (&text)[max_real_text]) {
   TextBuilder out{text, max_real_text, 0};
 

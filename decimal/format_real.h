@@ -19,9 +19,12 @@ constexpr std::int32_t default_real_width = -32767;
 // it. A width above max_real_text fills to max_real_text, so the text never
 // outgrows the buffer. Any bit pattern is accepted: infinities give "+Inf"
 // and "-Inf", NaNs "Nan".
-//   format_real(3.5L, RealKind::double_, 6, 3, text)   -> " 3.500"
-//   format_real(1e40L, RealKind::double_, 6, 3, text)  -> " 1.00000000000000E+040"
-//   format_real(123.456L, RealKind::double_, default_real_width, -1, text)
-//                                                       -> " 1.23456000000000E+002"
-int format_real(long double value, RealKind kind, std::int32_t width,
+//   format_real(extended_literal(3.5L), RealKind::double_, 6, 3, text)
+//       -> " 3.500"
+//   format_real(extended_literal(1e40L), RealKind::double_, 6, 3, text)
+//       -> " 1.00000000000000E+040"
+//   format_real(extended_literal(123.456L), RealKind::double_,
+//               default_real_width, -1, text)
+//       -> " 1.23456000000000E+002"
+int format_real(Extended value, RealKind kind, std::int32_t width,
                 std::int32_t decimals, char (&text)[max_real_text]);

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "decimal/extended_bits.h"
+#include "fpu/extended.h"
 
 // significand * 2^(exponent - 63), significand in [2^63, 2^64); zero has
 // the significand 0. The exponents stay far from the ends of the extended
@@ -17,8 +17,6 @@ struct IntegerExtended {
   std::uint64_t significand;
   std::int32_t exponent;
 };
-
-constexpr std::int32_t extended_exponent_bias = 16383;
 
 // A canonical finite extended value's magnitude (a normal value or zero);
 // false for any other encoding.
@@ -33,14 +31,14 @@ inline bool integer_extended_of(ExtendedBits bits, IntegerExtended& value) {
          (bits.significand & extended_integer_bit) != 0;
 }
 
-inline IntegerExtended integer_extended(long double value) {
+inline IntegerExtended integer_extended(Extended value) {
   IntegerExtended result;
   integer_extended_of(extended_bits(value), result);
   return result;
 }
 
-inline long double extended_value(IntegerExtended value) {
-  if (value.significand == 0) return 0.0L;
+inline Extended extended_value(IntegerExtended value) {
+  if (value.significand == 0) return Extended{};
   return extended_from_bits(
       {false, static_cast<std::uint16_t>(value.exponent + extended_exponent_bias),
        value.significand});

@@ -1,10 +1,14 @@
 // int(x) and frac(x) of the decimal conversions, on 80-bit extended values.
 #pragma once
 
+#include "fpu/extended.h"
+
 namespace integer_part_detail {
 
 // 2^63: from here on every extended value is an integer.
-constexpr long double two_to_63 = 9223372036854775808.0L;
+constexpr Extended two_to_63 = extended_literal(9223372036854775808.0L);
+constexpr Extended zero = extended_literal(0.0L);
+constexpr Extended one = extended_literal(1.0L);
 
 // For 0 <= x < 2^63, x + 2^63 lies where the extended format holds whole
 // numbers only: the sum is x rounded to a neighbouring integer, and taking
@@ -12,10 +16,10 @@ constexpr long double two_to_63 = 9223372036854775808.0L;
 // Whichever way the unit rounds, the result is the integer part; the
 // control word is never switched (switching it to truncation and back costs
 // more than the rest of a digit).
-inline long double int_part_of_magnitude(long double x) {
-  if (!(x < two_to_63) || x == 0.0L) return x;
-  long double whole = (x + two_to_63) - two_to_63;
-  if (whole > x) whole = whole - 1.0L;
+inline Extended int_part_of_magnitude(Extended x) {
+  if (!(x < two_to_63) || x == zero) return x;
+  Extended whole = (x + two_to_63) - two_to_63;
+  if (whole > x) whole = whole - one;
   return whole;
 }
 
@@ -23,10 +27,11 @@ inline long double int_part_of_magnitude(long double x) {
 
 // x truncated toward zero: an integral extended value, exact, with the sign
 // of x (negative zero for -1 < x < 0).
-inline long double int_part(long double x) {
-  if (x < 0.0L) return -integer_part_detail::int_part_of_magnitude(-x);
-  return integer_part_detail::int_part_of_magnitude(x);
+inline Extended int_part(Extended x) {
+  using namespace integer_part_detail;
+  if (x < zero) return -int_part_of_magnitude(-x);
+  return int_part_of_magnitude(x);
 }
 
 // x - int(x): exact, the difference holds only bits that x already has.
-inline long double frac_part(long double x) { return x - int_part(x); }
+inline Extended frac_part(Extended x) { return x - int_part(x); }

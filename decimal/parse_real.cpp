@@ -1,11 +1,11 @@
 #include "decimal/parse_real.h"
 
 #include "decimal/powers_of_ten.h"
-#include "fpu/fpu.h"
+#include "fpu/extended.h"
 
 namespace {
 
-constexpr long double ten = 10.0L;
+constexpr Extended ten = extended_literal(10.0L);
 
 // Exponent digits are accumulated up to this value and no further: a longer
 // exponent behaves like the largest nine-digit one, whose power of ten lies
@@ -23,11 +23,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // multiplication after the largest one overflows in the unit itself (an
 // infinity while overflow is masked), as the step-by-step multiplications
 // do at that step; further steps cannot change an infinity.
-long double power_of_ten(std::int64_t count) {
+Extended power_of_ten(std::int64_t count) {
   // Up to 10^22 every product is exact and the power is a double, which the
   // unit loads faster than an extended value.
   if (count <= largest_double_power_of_ten) {
-    return static_cast<long double>(double_powers_of_ten[count]);
+    return Extended(double_powers_of_ten[count]);
   }
   if (count <= largest_power_of_ten) return powers_of_ten.value[count];
   // The overflow is delivered here, where the power is formed. Left pending,
@@ -47,11 +47,10 @@ struct Mantissa {
   static constexpr int exact_digit_limit = 19;
   std::uint64_t exact = 0;
   int digits = 0;
-  long double rounded = 0.0L;  // from the 20th digit on
+  Extended rounded{};  // from the 20th digit on
 
-  long double value() const {
-    return digits <= exact_digit_limit ? static_cast<long double>(exact)
-                                       : rounded;
+  Extended value() const {
+    return digits <= exact_digit_limit ? Extended(exact) : rounded;
   }
 };
 
@@ -76,11 +75,11 @@ unsigned digit_of(char c) {
 }
 
 // The digits of a run past the 19th, each product and sum rounded.
-long double take_rounded_digits(long double rounded, const char*& next,
-                                const char* end, int& digits) {
+Extended take_rounded_digits(Extended rounded, const char*& next,
+                             const char* end, int& digits) {
   for (; next < end && is_digit(*next); ++next) {
-    const long double shifted = rounded * ten;
-    rounded = shifted + static_cast<long double>(*next - '0');
+    const Extended shifted = rounded * ten;
+    rounded = shifted + Extended(*next - '0');
     ++digits;
   }
   return rounded;
@@ -99,7 +98,7 @@ long double take_rounded_digits(long double rounded, const char*& next,
   int digits = m.digits + static_cast<int>(next - start);
   if (next < end && is_digit(*next)) {
     if (digits == Mantissa::exact_digit_limit) {
-      m.rounded = static_cast<long double>(m.exact);
+      m.rounded = Extended(m.exact);
     }
     m.rounded = take_rounded_digits(m.rounded, next, end, digits);
   }
@@ -107,7 +106,7 @@ long double take_rounded_digits(long double rounded, const char*& next,
   return next;
 }
 
-long double scale(long double value, long double power, bool divide) {
+Extended scale(Extended value, Extended power, bool divide) {
   return divide ? value / power : value * power;
 }
 
@@ -127,12 +126,14 @@ struct Cursor {
   }
 };
 
-ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.position()}; }
+ParsedReal rejected(const Cursor& cursor) {
+  return {Extended{}, cursor.position()};
+}
 
 // Steps 6 to 9: the mantissa's value with its sign, times or divided by
 // the net power of ten.
-[[gnu::always_inline]] inline long double scaled_value(
-    long double mantissa, bool negative, bool negative_exponent,
+[[gnu::always_inline]] inline Extended scaled_value(
+    Extended mantissa, bool negative, bool negative_exponent,
     std::int64_t exponent, std::int64_t fraction_digits) {
   // 6. Net power of ten, and whether it multiplies or divides.
   std::int64_t n = 0;
@@ -149,7 +150,7 @@ ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.position()}; }
   }
 
   // 7.
-  long double value = negative ? -mantissa : mantissa;
+  Extended value = negative ? -mantissa : mantissa;
 
   // 8. A large scale in two pieces, so that a result inside the range is
   //    reached although its power of ten is not (1e-4940 is 1 / 10^4930
@@ -182,8 +183,7 @@ constexpr std::int32_t longest_usual_token =
 // optional sign, 1 to 4 digits); nothing before or after. Gives its value
 // by steps 6 to 9, as the steps give it, and returns true. Returns false,
 // having computed nothing, for any other text.
-bool parse_usual_token(const char* next, const char* end,
-                       long double& value) {
+bool parse_usual_token(const char* next, const char* end, Extended& value) {
   // 2.
   bool negative = false;
   if (next < end && (*next == '-' || *next == '+')) {
@@ -212,11 +212,10 @@ bool parse_usual_token(const char* next, const char* end,
   //    double exactly, and dividing by it cannot leave the range, so no
   //    exception can be pending.
   if (next == end) {
-    value = static_cast<long double>(mantissa);
+    value = Extended(mantissa);
     if (negative) value = -value;
     if (fraction_digits != 0) {
-      value = value / static_cast<long double>(
-                          double_powers_of_ten[fraction_digits]);
+      value = value / Extended(double_powers_of_ten[fraction_digits]);
     }
     return true;
   }
@@ -244,9 +243,8 @@ bool parse_usual_token(const char* next, const char* end,
   if (next != end) return false;
 
   // 6. to 9.
-  value = scaled_value(static_cast<long double>(mantissa), negative,
-                       negative_exponent, static_cast<std::int64_t>(exponent),
-                       fraction_digits);
+  value = scaled_value(Extended(mantissa), negative, negative_exponent,
+                       static_cast<std::int64_t>(exponent), fraction_digits);
   return true;
 }
 
@@ -304,9 +302,8 @@ bool parse_usual_token(const char* next, const char* end,
   }
 
   // 6. to 9.
-  const long double value =
-      scaled_value(mantissa.value(), negative, negative_exponent, exponent,
-                   fraction_digits);
+  const Extended value = scaled_value(
+      mantissa.value(), negative, negative_exponent, exponent, fraction_digits);
 
   // 10. The scaling came first, so trailing characters do not keep a
   //     token from overflowing.
@@ -320,7 +317,7 @@ ParsedReal parse_real(const char* text, std::int32_t length) {
   // The usual token, with nothing in front, in one pass; any other text by
   // the steps.
   const char* const end = text + (length > 0 ? length : 0);
-  long double usual = 0.0L;
+  Extended usual{};
   if (length <= longest_usual_token && parse_usual_token(text, end, usual)) {
     return {usual, 0};
   }

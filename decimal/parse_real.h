@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "fpu/extended.h"
+
 struct ParsedReal {
-  long double value;
+  Extended value;
   // 0 when the whole text is a number; otherwise the 1-based position of the
   // first byte that does not fit (length + 1 when the text ends too early),
   // and the value is 0.

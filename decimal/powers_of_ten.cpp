@@ -2,12 +2,15 @@
 
 namespace {
 
+constexpr Extended ten = extended_literal(10.0L);
+constexpr Extended one_half = extended_literal(0.5L);
+
 constexpr PowerOfTenTable make_powers_of_ten() {
   PowerOfTenTable table{};
-  long double power = 1.0L;
+  Extended power = extended_literal(1.0L);
   for (std::int32_t n = 0; n <= largest_power_of_ten; ++n) {
     table.value[n] = power;
-    if (n < largest_power_of_ten) power = power * 10.0L;
+    if (n < largest_power_of_ten) power = power * ten;
   }
   return table;
 }
@@ -17,7 +20,7 @@ constexpr PowerOfTenTable constant_powers = make_powers_of_ten();
 constexpr HalfUnitTable make_half_units() {
   HalfUnitTable table{};
   for (std::int32_t n = 0; n <= largest_half_unit_power; ++n) {
-    table.value[n] = 0.5L / constant_powers.value[n];
+    table.value[n] = one_half / constant_powers.value[n];
   }
   return table;
 }
@@ -25,7 +28,7 @@ constexpr HalfUnitTable make_half_units() {
 constexpr bool doubles_are_the_powers(
     const double (&powers)[largest_double_power_of_ten + 1]) {
   for (std::int32_t n = 0; n <= largest_double_power_of_ten; ++n) {
-    if (static_cast<long double>(powers[n]) != constant_powers.value[n]) {
+    if (Extended(powers[n]) != constant_powers.value[n]) {
       return false;
     }
   }

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 
+#include "fpu/extended.h"
+
 // 10^4932 is the largest power inside the extended range (about 1.19e4932);
 // the next multiplication overflows.
 constexpr std::int32_t largest_power_of_ten = 4932;
 
 struct PowerOfTenTable {
-  long double value[largest_power_of_ten + 1];
+  Extended value[largest_power_of_ten + 1];
 };
 
 // value[n] is one multiplied by ten n times.
@@ -30,7 +32,7 @@ extern const double double_powers_of_ten[largest_double_power_of_ten + 1];
 constexpr std::int32_t largest_half_unit_power = 23;
 
 struct HalfUnitTable {
-  long double value[largest_half_unit_power + 1];
+  Extended value[largest_half_unit_power + 1];
 };
 
 // value[n] is one half divided by powers_of_ten.value[n], rounded once.

@@ -3,10 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the 80-bit extended format (64-bit significand) is required");
+#include "fpu/extended.h"
 
 enum class RealKind : std::uint8_t {
   single = 0,
@@ -28,18 +26,24 @@ struct RealKindConstants {
   std::int32_t exponent_length;
   // About one unit in the last place of the kind, as a relative lift before
   // rounding and as the tolerance of the digit-counting tests.
-  long double round_correction;
+  Extended round_correction;
   // Starting digit budget, and the most decimals a fixed-form text can have.
   std::int32_t significant_digits;
 };
 
 inline constexpr RealKindConstants real_kind_table[] = {
-    {16, 8, 4, 1.1920928955e-07L, 10},   // single, 32-bit
-    {22, 9, 5, 2.2204460493e-16L, 15},   // double, 64-bit
-    {25, 10, 6, 1.0842021725e-19L, 17},  // extended, 80-bit
-    {23, 10, 6, 2.2204460493e-16L, 15},  // comp, 64-bit integer
-    {25, 10, 0, 1.0842021725e-19L, 23},  // currency, fixed-point
-    {25, 10, 6, 1.0842021725e-19L, 17},  // quad, 128-bit
+    // single, 32-bit
+    {16, 8, 4, extended_literal(1.1920928955e-07L), 10},
+    // double, 64-bit
+    {22, 9, 5, extended_literal(2.2204460493e-16L), 15},
+    // extended, 80-bit
+    {25, 10, 6, extended_literal(1.0842021725e-19L), 17},
+    // comp, 64-bit integer
+    {23, 10, 6, extended_literal(2.2204460493e-16L), 15},
+    // currency, fixed-point
+    {25, 10, 0, extended_literal(1.0842021725e-19L), 23},
+    // quad, 128-bit
+    {25, 10, 6, extended_literal(1.0842021725e-19L), 17},
 };
 
 constexpr bool significant_digits_fit_lengths() {

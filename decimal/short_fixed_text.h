@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "decimal/extended_bits.h"
 #include "decimal/real_kind.h"
 #include "decimal/text_builder.h"
+#include "fpu/extended.h"
 
 // For a canonical finite value below 2^50 whose integer digits and
 // `decimals` (0 to 15, already lowered to the kind's significant digits)

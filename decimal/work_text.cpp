@@ -2,16 +2,17 @@
 
 namespace {
 
+constexpr Extended zero = extended_literal(0.0L);
+constexpr Extended twenty = extended_literal(20.0L);
+
 // An integral extended value between 0 and 19 as an int. Anything else
 // (only a NaN, which an unsupported encoding turns into) counts as 0, so the
 // conversion to int is always defined. The unit stores the integral value
 // with its own rounding, which leaves it unchanged: the truncating
 // conversion of the language would switch the control word twice.
-int digit_value(long double digit) {
-  if (!(digit >= 0.0L && digit < 20.0L)) return 0;
-  int value;
-  asm("fistpl %0" : "=m"(value) : "t"(digit) : "st");
-  return value;
+int digit_value(Extended digit) {
+  if (!(digit >= zero && digit < twenty)) return 0;
+  return rounded_int32(digit);
 }
 
 }  // namespace
@@ -27,6 +28,6 @@ void round_up_digits(WorkText& work, int position) {
   }
 }
 
-void append_digit(WorkText& work, long double digit) {
+void append_digit(WorkText& work, Extended digit) {
   append_digit_value(work, digit_value(digit));
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "fpu/extended.h"
+
 // Never reached: the digit budget keeps the text below 50 characters. Every
 // write checks it all the same.
 constexpr int max_work_text = 255;
@@ -39,7 +41,7 @@ void round_up_digits(WorkText& work, int position);
 
 // Appends the digit int(...) computed by the caller. A digit of ten or more
 // is written ten lower and carried into the digit before it.
-void append_digit(WorkText& work, long double digit);
+void append_digit(WorkText& work, Extended digit);
 
 // The same for a digit (0 to 19) already held as an integer.
 inline void append_digit_value(WorkText& work, int digit) {

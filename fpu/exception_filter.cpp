@@ -1,6 +1,7 @@
 #include "fpu/exception_filter.h"
 
 #include "fpu/fpu.h"
+#include "fpu/soft/soft_unit.h"
 
 std::uintptr_t fault_addresses[max_fault_level];
 std::uint8_t fault_codes[max_fault_level];
@@ -12,9 +13,22 @@ std::uint32_t entry_stack_segment = 0;
 void install_exception_filter() {
   entry_stack_segment = platform::stack_segment();
   platform::set_fault_filter(processor_exception_filter);
+  soft_exception_handler = deliver_soft_exception;
 }
 
-void remove_exception_filter() { platform::set_fault_filter(nullptr); }
+void remove_exception_filter() {
+  soft_exception_handler = nullptr;
+  platform::set_fault_filter(nullptr);
+}
+
+bool push_fault_record(std::uintptr_t address, FaultTranslation translation) {
+  if (fault_level >= max_fault_level) return false;
+  fault_addresses[fault_level] = address;
+  fault_codes[fault_level] = translation.code;
+  fault_resets[fault_level] = translation.reset;
+  ++fault_level;
+  return true;
+}
 
 std::int32_t processor_exception_filter(platform::FaultContext& fault) {
   // 1. A fault on another stack segment is not the run's.
@@ -40,11 +54,7 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault) {
 
   // 3. The thread goes on in fault_continuation with every other register
   // as it was at the fault.
-  if (fault_level < max_fault_level) {
-    fault_addresses[fault_level] = fault.instruction_pointer;
-    fault_codes[fault_level] = translation.code;
-    fault_resets[fault_level] = translation.reset;
-    ++fault_level;
+  if (push_fault_record(fault.instruction_pointer, translation)) {
     platform::divert_into(fault, fault_continuation);
     return platform::continue_execution;
   }

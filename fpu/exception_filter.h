@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "calculator/run.h"
 #include "platform/platform.h"
 
 // The run-time error code of an exception, and whether the floating-point
@@ -39,6 +40,10 @@ extern std::uint32_t entry_stack_segment;
 // The length of the SSE probe, skipped when the probe faults.
 constexpr std::uintptr_t sse_probe_length = 3;
 
+// Pushes the record of a fault delivered at `address`; false, recording
+// nothing, when all records are in use.
+bool push_fault_record(std::uintptr_t address, FaultTranslation translation);
+
 // Classifies the fault. Lets the thread retry a prefetch, skips a faulting
 // SSE probe, and otherwise pushes a record and diverts the thread into
 // fault_continuation. Passes the fault on (continue_search) when it happened
@@ -49,6 +54,15 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault);
 // with the fault-time frame register: pops the newest record, sets the mode
 // again when it asks for that, and stops the run through run_error.
 [[noreturn]] void fault_continuation();
+
+// The software unit's routine for its pending exceptions, installed with
+// the filter: the same translation, record and stop as a processor fault,
+// delivered where the exception met an operation or a delivery point.
+[[noreturn]] void deliver_soft_exception();
+
+// Steps 1 to 5 of fault_continuation, for a fault whose frame record at the
+// fault is known: the software unit's exceptions come here directly.
+[[noreturn]] void stop_at_fault(const FrameRecord* fault_frame);
 
 // True when the bytes at the address are a PREFETCH, PREFETCHW or
 // PREFETCHNTA/T0/T1/T2 instruction behind at most 14 accepted prefixes.

@@ -18,7 +18,7 @@
 
 namespace {
 
-void check_format(long double value, const FormatCall& call) {
+void check_format(Extended value, const FormatCall& call) {
   const Formatted fast = format_exactly(format_real, value, call.kind,
                                         call.width, call.decimals);
   const Formatted oracle = format_exactly(format_real_stepwise, value,

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "decimal/extended_bits.h"
 #include "decimal/format_real.h"
 #include "decimal/parse_real.h"
+#include "fpu/extended.h"
 #include "fuzz/fuzz_check.h"
 
 // parse_real takes texts of at most this many bytes.
@@ -50,17 +50,16 @@ struct Formatted {
   std::uint16_t flags;
 };
 
-using Formatter = int (*)(long double, RealKind, std::int32_t, std::int32_t,
+using Formatter = int (*)(Extended, RealKind, std::int32_t, std::int32_t,
                           char (&)[max_real_text]);
 
-inline Formatted format_exactly(Formatter form, long double value,
-                                RealKind kind, std::int32_t width,
-                                std::int32_t decimals) {
+inline Formatted format_exactly(Formatter form, Extended value, RealKind kind,
+                                std::int32_t width, std::int32_t decimals) {
   auto* buffer = new char[max_real_text];
-  clear_x87_flags();
+  clear_exception_flags();
   const int length = form(value, kind, width, decimals,
                           *reinterpret_cast<char(*)[max_real_text]>(buffer));
-  const std::uint16_t flags = x87_status() & x87_stopping_exceptions;
+  const std::uint16_t flags = exception_flags() & stopping_exception_flags;
   FUZZ_CHECK(length >= 0 && length <= max_real_text);
   Formatted result{std::string(buffer, static_cast<std::size_t>(length)),
                    flags};
@@ -78,15 +77,18 @@ using Parser = ParsedReal (*)(const char*, std::int32_t);
 inline Parsed parse_exactly(Parser form, const std::string& text) {
   char* bytes = new char[text.size()];
   if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
-  clear_x87_flags();
+  clear_exception_flags();
   const ParsedReal parsed =
       form(bytes, static_cast<std::int32_t>(text.size()));
-  const std::uint16_t flags = x87_status() & x87_stopping_exceptions;
+  const std::uint16_t flags = exception_flags() & stopping_exception_flags;
   delete[] bytes;
   return {parsed, flags};
 }
 
 // The same ten value bytes: the sign of zero and NaN payloads count.
-inline bool same_bits(long double x, long double y) {
-  return std::memcmp(&x, &y, 10) == 0;
+inline bool same_bits(Extended x, Extended y) {
+  const ExtendedBits a = extended_bits(x);
+  const ExtendedBits b = extended_bits(y);
+  return a.sign == b.sign && a.exponent == b.exponent &&
+         a.significand == b.significand;
 }

@@ -36,7 +36,7 @@ struct Expected {
   std::string dialogue;  // what comes before the report, if any
 };
 
-long double compute(std::uint8_t operation, long double x, long double y) {
+Extended compute(std::uint8_t operation, Extended x, Extended y) {
   switch (operation) {
     case '+': return x + y;
     case '-': return x - y;
@@ -60,8 +60,8 @@ Expected flat_dialogue(const std::string& input) {
   const std::uint8_t operation = in.read_char();
   if (operation == '+' || operation == '-' || operation == '*' ||
       operation == '/') {
-    const long double x = static_cast<double>(a.value);
-    const long double y = static_cast<double>(b.value);
+    const Extended x = static_cast<double>(a.value);
+    const Extended y = static_cast<double>(b.value);
     char text[max_real_text];
     const int length =
         format_real(compute(operation, x, y), RealKind::double_, 6, 3, text);
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   } else {
     FUZZ_CHECK(is_report(after, expected.exit_code));
   }
-  if ((file.end.x87_status & x87_stopping_flags) == 0) {
+  if ((file.end.exception_flags & stopping_exception_flags) == 0) {
     FUZZ_CHECK(file.output.find("Inf") == std::string::npos);
     FUZZ_CHECK(file.output.find("Nan") == std::string::npos);
   }

@@ -14,7 +14,7 @@ class FlatInput {
   bool ended() const { return at_ >= bytes_.size(); }
 
   struct Number {
-    long double value;
+    Extended value;
     bool rejected;
   };
 
@@ -24,7 +24,7 @@ class FlatInput {
     std::string token;
     if (!ended() && byte() != end_byte) {
       while (!ended() && byte() <= ' ' && byte() != end_byte) ++at_;
-      if (ended()) return {0.0L, false};
+      if (ended()) return {Extended{}, false};
       while (!ended() && byte() > ' ' && token.size() < 255) {
         token += static_cast<char>(byte());
         ++at_;

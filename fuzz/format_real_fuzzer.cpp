@@ -18,7 +18,6 @@
 #include <cstring>
 #include <string>
 
-#include "decimal/extended_bits.h"
 #include "fuzz/conversion_calls.h"
 
 namespace {
@@ -33,6 +32,21 @@ std::size_t digits_from(const std::string& text, std::size_t at) {
   std::size_t end = at;
   while (end < text.size() && is_digit(text[end])) ++end;
   return end - at;
+}
+
+// The value as the host's long double, for the read-back checks, which the
+// C library computes: the fuzz targets are built for x86-64, where that is
+// the same 80-bit format.
+long double host_value(const ExtendedBits& bits) {
+  static_assert(sizeof(long double) >= 10, "the x87 format");
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &bits.significand, 8);
+  bytes[8] = static_cast<unsigned char>(bits.exponent);
+  bytes[9] =
+      static_cast<unsigned char>((bits.exponent >> 8) | (bits.sign ? 0x80 : 0));
+  long double value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
 }
 
 long double power_of_ten(std::int32_t power) {
@@ -174,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const RealKind kind = input.kind;
   const std::int32_t width = input.width;
   const std::int32_t decimals = input.decimals;
-  const long double value = extended_from_bits(bits);
+  const Extended value = extended_from_bits(bits);
 
   const Formatted formatted =
       format_exactly(format_real, value, kind, width, decimals);
@@ -209,15 +223,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!produced_by_the_unit(bits)) return 0;
   FUZZ_CHECK(flags == 0);
 
-  const Call call{value, kind, &k, asked,
-                  decimals > k.significant_digits ? k.significant_digits
-                                                  : decimals};
+  const Call call{
+      host_value(bits), kind, &k, asked,
+      decimals > k.significant_digits ? k.significant_digits : decimals};
   if (body.find('E') == std::string::npos) {
     FUZZ_CHECK(decimals >= 0);
     check_fixed(body, call);
   } else {
     // Asked for, or the value reaches 10^36 with the rounding.
-    FUZZ_CHECK(decimals < 0 || std::fabs(value) >= 9.9e35L);
+    FUZZ_CHECK(decimals < 0 || std::fabs(call.value) >= 9.9e35L);
     check_exponent(body, call);
   }
   return 0;

@@ -1,5 +1,5 @@
 // What the fuzz targets share: a check that ends the run with a finding,
-// and the x87 exception flags.
+// and the unit's exception flags.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +16,9 @@
     }                                                                  \
   } while (false)
 
-// Invalid operation, division by zero, overflow: the x87 exceptions that
-// the run's own floating-point mode turns into run-time errors. The fuzz
-// targets keep them masked and look at their flags instead.
-constexpr std::uint16_t x87_stopping_exceptions = 0x0001 | 0x0004 | 0x0008;
-
-inline void clear_x87_flags() { asm volatile("fnclex" ::: "memory"); }
-
-inline std::uint16_t x87_status() {
-  std::uint16_t status;
-  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-  return status;
-}
+// Invalid operation, division by zero, overflow
+// (stopping_exception_flags): the exceptions that the run's own
+// floating-point mode turns into run-time errors. The fuzz targets keep
+// them masked and look at their flags instead
+// (clear_exception_flags, exception_flags).
+#include "fpu/extended.h"

@@ -128,6 +128,53 @@ def reader_input(stream, seed, failing_read, error):
     return stream + bytes([error, failing_read]) + struct.pack("<I", seed)
 
 
+# ---------------------------------------------------------------- extended
+
+OPERATIONS = ["add", "subtract", "multiply", "divide", "compare",
+              "compare_equal", "load_double", "store_double", "store_int32",
+              "truncate", "load_integer"]
+CLASSES = 14  # edge_operands.h, then two kinds of double
+
+
+def extended_input(operation, masked, a, b):
+    """Two operands given as (sign, exponent, significand)."""
+    def operand(sign, exponent, significand):
+        return struct.pack("<QH", significand,
+                           exponent | (0x8000 if sign else 0))
+    return bytes([OPERATIONS.index(operation), 1 if masked else 0]) + \
+        operand(*a) + operand(*b)
+
+
+def extended_classes(operation, masked, class_a, class_b, seed):
+    return bytes([OPERATIONS.index(operation), 2 | (1 if masked else 0),
+                  class_a, class_b]) + struct.pack("<Q", seed)
+
+
+EXTENDED = {
+    # A tie of the rounding: 1 + 2^-64 rounds to even.
+    "tie": ("add", False, (False, 16383, 1 << 63),
+            (False, 16383 - 64, 1 << 63)),
+    "overflow": ("multiply", False, (False, 32766, (1 << 64) - 1),
+                 (False, 16384, 1 << 63)),
+    "zero_divide": ("divide", False, (False, 16383, 1 << 63), (False, 0, 0)),
+    "invalid": ("divide", True, (True, 0, 0), (False, 0, 0)),
+    "denormal_result": ("multiply", True, (False, 1, 1 << 63),
+                        (False, 16382, 3 << 62)),
+    "pseudo_denormal": ("add", True, (False, 0, 1 << 63),
+                        (False, 0, 1 << 62)),
+    "unnormal": ("subtract", False, (False, 16383, 1 << 62),
+                 (False, 16383, 1 << 63)),
+    "nans": ("compare", True, (False, 32767, 3 << 62),
+             (True, 32767, (1 << 63) | 1)),
+    "double_edge": ("store_double", False,
+                    (False, 16383 + 1023, (1 << 64) - (1 << 10)),
+                    (False, 0, 0)),
+    "double_denormal": ("load_double", True, (False, 0, 1), (False, 0, 0)),
+    "int_half": ("store_int32", False, (False, 16383 + 1, 5 << 61),
+                 (False, 0, 0)),
+}
+
+
 def main():
     for name, text in PARSE.items():
         write("parse_real", name, text.encode())
@@ -156,6 +203,13 @@ def main():
               reader_input(stream, 2, 2, 1))
         write("reader", name + "_pipe_ends",
               reader_input(stream, 5, 3, 7))
+
+    for name, call in EXTENDED.items():
+        write("extended", name, extended_input(*call))
+    for index, operation in enumerate(OPERATIONS):
+        write("extended", "classes_" + operation,
+              extended_classes(operation, index % 2 == 0, index,
+                               CLASSES - 1 - index, index))
 
     for name, stream in READER.items():
         write("dialogue", name, b"\x00" + stream)

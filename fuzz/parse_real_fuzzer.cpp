@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK((position == 0) == is_number(text));
 
   if (position != 0) {
-    FUZZ_CHECK(c.parsed.value == 0.0L);
+    FUZZ_CHECK(same_bits(c.parsed.value, Extended{}));
     const auto fits = static_cast<std::size_t>(position) - 1;
     FUZZ_CHECK(starts_number(text.substr(0, fits)));
     if (position <= length) {
@@ -75,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   if (c.flags == 0) {
-    FUZZ_CHECK(std::isfinite(c.parsed.value));
+    const ExtendedBits bits = extended_bits(c.parsed.value);
+    FUZZ_CHECK(!is_infinity_or_nan(bits));
     const bool minus = text.find('-') < text.find_first_of("eE");
-    FUZZ_CHECK(std::signbit(c.parsed.value) == minus);
+    FUZZ_CHECK(bits.sign == minus);
   }
 
   std::size_t start, count;

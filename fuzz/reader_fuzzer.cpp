@@ -42,9 +42,13 @@ struct Result {
   }
 };
 
-Result number_result(long double value, std::uint16_t code) {
+Result number_result(Extended value, std::uint16_t code) {
   Result r{Op::number, {}, code};
-  std::memcpy(r.bits, &value, sizeof r.bits);
+  const ExtendedBits bits = extended_bits(value);
+  std::memcpy(r.bits, &bits.significand, 8);
+  r.bits[8] = static_cast<unsigned char>(bits.exponent);
+  r.bits[9] =
+      static_cast<unsigned char>((bits.exponent >> 8) | (bits.sign ? 0x80 : 0));
   return r;
 }
 
@@ -108,7 +112,7 @@ StreamRun stream_results(const std::vector<std::string>& pieces,
   for (std::size_t i = 0; i < count; ++i) {
     const Op op = dialogue_reads[i % std::size(dialogue_reads)];
     if (op == Op::number) {
-      const long double value = read_real(console_in);
+      const Extended value = read_real(console_in);
       run.results.push_back(number_result(value, io_result));
     } else if (op == Op::character) {
       const std::uint8_t byte = read_char(console_in);

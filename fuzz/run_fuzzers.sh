@@ -14,12 +14,14 @@ seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 mkdir -p "$build/findings"
 
 status=0
-for target in parse_real format_real agreement reader dialogue; do
+for target in parse_real format_real agreement reader dialogue extended; do
   options=()
   # parse_real takes texts of at most 255 bytes.
   [ "$target" = parse_real ] && options+=(-max_len=255)
   # agreement takes such a text and the 14 bytes of a format_real call.
   [ "$target" = agreement ] && options+=(-max_len=269)
+  # extended takes one operation of 22 bytes.
+  [ "$target" = extended ] && options+=(-max_len=22)
   if [ ! -x "$build/fuzz/${target}_fuzzer" ]; then
     echo "$target: not built ($build/fuzz/${target}_fuzzer)"
     status=1

@@ -95,13 +95,14 @@ constexpr std::uint32_t status_control_c_exit = 0xC000013A;
 constexpr std::uint32_t status_float_multiple_traps = 0xC00002B5;
 
 // The interrupted thread as the filter sees it. The instruction and stack
-// pointers are written back when the filter lets the thread go on; the rest
-// is read only.
+// pointers (and the link register, where the processor has one) are written
+// back when the filter lets the thread go on; the rest is read only.
 struct FaultContext {
   std::uint32_t exception_code;
   std::uintptr_t instruction_pointer;
   std::uintptr_t stack_pointer;
   std::uintptr_t frame_pointer;  // the innermost frame record at the fault
+  std::uintptr_t link_register;  // 64-bit ARM: where a call returns to
   std::uint32_t stack_segment;   // zero-extended selector
 };
 
@@ -120,9 +121,9 @@ std::uint32_t stack_segment();
 
 // Makes the interrupted thread enter `routine` as though the routine had been
 // called from the interrupted instruction: the interrupted instruction
-// pointer becomes its return address, and every register but the stack and
-// instruction pointers keeps its value at the fault. The routine must not
-// return.
+// pointer becomes its return address (pushed on x86, in the link register on
+// 64-bit ARM), and every other register but the stack and instruction
+// pointers keeps its value at the fault. The routine must not return.
 void divert_into(FaultContext& fault, void (*routine)());
 
 // Copies `size` bytes at `address` of this process into `buffer`. False,

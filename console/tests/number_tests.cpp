@@ -12,23 +12,55 @@ TEST_F(Numbers, ReadRealTakesOneTokenAndLeavesTheRestOfTheLine) {
   struct Case {
     const char* why;
     std::vector<std::string> pieces;
-    long double value;
+    Extended value;
     std::uint16_t code;
     std::string rest;
   };
   const Case cases[] = {
-      {"a number", {"7\r\n"}, 7.0L, 0, "\r\n"},
-      {"the first of two", {" 12 34\r\n"}, 12.0L, 0, " 34\r\n"},
-      {"ends at a tab", {"7\t8\n"}, 7.0L, 0, "\t8\n"},
-      {"after empty lines", {"\r\n", "\r\n  -2.5\r\n"}, -2.5L, 0, "\r\n"},
-      {"split across reads", {"1", "2", ".5 "}, 12.5L, 0, " "},
-      {"ends with the input", {"42"}, 42.0L, 0, ""},
-      {"a rejected token is consumed", {"12abc\r\n"}, 0.0L, 106, "\r\n"},
-      {"no input", {}, 0.0L, 106, ""},
-      {"end of input after blanks", {"  \r\n", "\t"}, 0.0L, 0, ""},
-      {"byte 26 first", {ctrl_z + "7\r\n"}, 0.0L, 106, ctrl_z + "7\r\n"},
-      {"blanks then byte 26", {" \r\n" + ctrl_z}, 0.0L, 106, ctrl_z},
-      {"byte 26 ends the token", {"7" + ctrl_z}, 7.0L, 0, ctrl_z},
+      {"a number", {"7\r\n"}, extended_literal(7.0L), 0, "\r\n"},
+      {"the first of two",
+       {" 12 34\r\n"},
+       extended_literal(12.0L),
+       0,
+       " 34\r\n"},
+      {"ends at a tab", {"7\t8\n"}, extended_literal(7.0L), 0, "\t8\n"},
+      {"after empty lines",
+       {"\r\n", "\r\n  -2.5\r\n"},
+       -extended_literal(2.5L),
+       0,
+       "\r\n"},
+      {"split across reads",
+       {"1", "2", ".5 "},
+       extended_literal(12.5L),
+       0,
+       " "},
+      {"ends with the input", {"42"}, extended_literal(42.0L), 0, ""},
+      {"a rejected token is consumed",
+       {"12abc\r\n"},
+       extended_literal(0.0L),
+       106,
+       "\r\n"},
+      {"no input", {}, extended_literal(0.0L), 106, ""},
+      {"end of input after blanks",
+       {"  \r\n", "\t"},
+       extended_literal(0.0L),
+       0,
+       ""},
+      {"byte 26 first",
+       {ctrl_z + "7\r\n"},
+       extended_literal(0.0L),
+       106,
+       ctrl_z + "7\r\n"},
+      {"blanks then byte 26",
+       {" \r\n" + ctrl_z},
+       extended_literal(0.0L),
+       106,
+       ctrl_z},
+      {"byte 26 ends the token",
+       {"7" + ctrl_z},
+       extended_literal(7.0L),
+       0,
+       ctrl_z},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -47,7 +79,7 @@ TEST_F(Numbers, ReadRealTakesOneTokenAndLeavesTheRestOfTheLine) {
 TEST_F(Numbers, ReadRealConvertsTheFirst255BytesOfALongToken) {
   const std::string digits(300, '1');
   open_with_input({digits + "\r\nX"});
-  const long double value = read_real(console_in);
+  const Extended value = read_real(console_in);
   EXPECT_EQ(value, parse_real(digits.data(), 255).value);
   EXPECT_EQ(io_result, 0);
   read_line_end(console_in);
@@ -62,16 +94,31 @@ TEST_F(Numbers, ReadRealAfterAFailedRead) {
     std::vector<std::string> pieces;
     int failing_read;
     std::uint32_t error;
-    long double value;
+    Extended value;
     std::uint16_t code;
   };
   const Case cases[] = {
-      {"first read fails", {"7\r\n"}, 1, 6, 0.0L, 106},
-      {"fails while skipping blanks", {" \r\n"}, 2, 5, 0.0L, 5},
-      {"fails after an accepted token", {"12"}, 2, 5, 12.0L, 5},
-      {"fails after a rejected token", {"12a"}, 2, 5, 0.0L, 106},
-      {"broken pipe after a token", {"12"}, 2, 109, 12.0L, 0},
-      {"broken pipe at once", {"12"}, 1, 109, 0.0L, 106},
+      {"first read fails", {"7\r\n"}, 1, 6, extended_literal(0.0L), 106},
+      {"fails while skipping blanks",
+       {" \r\n"},
+       2,
+       5,
+       extended_literal(0.0L),
+       5},
+      {"fails after an accepted token",
+       {"12"},
+       2,
+       5,
+       extended_literal(12.0L),
+       5},
+      {"fails after a rejected token",
+       {"12a"},
+       2,
+       5,
+       extended_literal(0.0L),
+       106},
+      {"broken pipe after a token", {"12"}, 2, 109, extended_literal(12.0L), 0},
+      {"broken pipe at once", {"12"}, 1, 109, extended_literal(0.0L), 106},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -88,13 +135,13 @@ TEST_F(Numbers, ReadRealNeedsAnInputStreamAndNoPendingCode) {
   open_with_input({"7\r\n"});
   TextStream closed;
   initialise_stream(closed);
-  EXPECT_EQ(read_real(console_out), 0.0L);
+  EXPECT_EQ(read_real(console_out), extended_literal(0.0L));
   EXPECT_EQ(io_result, io_not_input);
   io_result = 0;
-  EXPECT_EQ(read_real(closed), 0.0L);
+  EXPECT_EQ(read_real(closed), extended_literal(0.0L));
   EXPECT_EQ(io_result, io_stream_closed);
   io_result = 150;
-  EXPECT_EQ(read_real(console_in), 0.0L);
+  EXPECT_EQ(read_real(console_in), extended_literal(0.0L));
   EXPECT_EQ(io_result, 150);
   EXPECT_TRUE(fake_platform::reads(input_handle).empty());
 }
@@ -103,17 +150,17 @@ TEST_F(Numbers, ReadRealNeedsAnInputStreamAndNoPendingCode) {
 // text is shorter than the width: format_real itself stops at 255.
 TEST_F(Numbers, WriteRealWritesTheFormattedText) {
   struct Case {
-    long double value;
+    Extended value;
     std::int32_t width;
     std::string expected;
   };
   const Case cases[] = {
-      {3.5L, 6, " 3.500"},
-      {14.0L, 6, "14.000"},
-      {-5.0L, 6, "-5.000"},
-      {1.0L / 3.0L, 6, " 0.333"},
-      {1e40L, 6, " 1.00000000000000E+040"},
-      {7.0L, 300, std::string(295, ' ') + "7.000"},
+      {extended_literal(3.5L), 6, " 3.500"},
+      {extended_literal(14.0L), 6, "14.000"},
+      {-extended_literal(5.0L), 6, "-5.000"},
+      {extended_literal(1.0L) / extended_literal(3.0L), 6, " 0.333"},
+      {extended_literal(1e40L), 6, " 1.00000000000000E+040"},
+      {extended_literal(7.0L), 300, std::string(295, ' ') + "7.000"},
   };
   for (const Case& c : cases) {
     fake_platform::reset();
@@ -130,13 +177,13 @@ TEST_F(Numbers, WriteRealNeedsAnOutputStreamAndNoPendingCode) {
   open();
   TextStream closed;
   initialise_stream(closed);
-  write_real(console_in, 3.5L, RealKind::double_, 6, 3);
+  write_real(console_in, extended_literal(3.5L), RealKind::double_, 6, 3);
   EXPECT_EQ(io_result, io_not_output);
   io_result = 0;
-  write_real(closed, 3.5L, RealKind::double_, 6, 3);
+  write_real(closed, extended_literal(3.5L), RealKind::double_, 6, 3);
   EXPECT_EQ(io_result, io_stream_closed);
   io_result = 150;
-  write_real(console_out, 3.5L, RealKind::double_, 6, 3);
+  write_real(console_out, extended_literal(3.5L), RealKind::double_, 6, 3);
   EXPECT_EQ(console_out.position, 0);
   EXPECT_EQ(io_result, 150);
 }

@@ -1,6 +1,3 @@
-#include <cmath>
-
-#include "decimal/extended_bits.h"
 #include "decimal/real_layout.h"
 #include "decimal/stepwise/stepwise.h"
 #include "decimal/work_text.h"
@@ -10,28 +7,30 @@ namespace {
 constexpr std::int32_t largest_fixed_exponent = 35;
 constexpr std::int32_t quotient_ring_size = 18;
 
-constexpr long double ten = 10.0L;
-constexpr long double five = 5.0L;
-constexpr long double one = 1.0L;
-constexpr long double one_half = 0.5L;
-constexpr long double one_tenth = 0.1L;
+constexpr Extended ten = extended_literal(10.0L);
+constexpr Extended five = extended_literal(5.0L);
+constexpr Extended one = extended_literal(1.0L);
+constexpr Extended one_half = extended_literal(0.5L);
+constexpr Extended one_tenth = extended_literal(0.1L);
+constexpr Extended zero = extended_literal(0.0L);
+constexpr Extended twenty = extended_literal(20.0L);
 
 // Truncation by the library, which switches the unit's rounding control to
 // truncation and back.
-long double int_part(long double x) { return __builtin_truncl(x); }
-long double frac_part(long double x) { return x - int_part(x); }
+Extended int_part(Extended x) { return truncated(x); }
+Extended frac_part(Extended x) { return x - int_part(x); }
 
-long double power_of_ten(std::int32_t count) {
-  long double power = one;
+Extended power_of_ten(std::int32_t count) {
+  Extended power = one;
   for (std::int32_t i = 0; i < count; ++i) power = power * ten;
   return power;
 }
 
-// The conversion of the language truncates: the control word is switched.
-void append_stepwise_digit(WorkText& work, long double digit) {
+// The truncation of the library, then the integer store.
+void append_stepwise_digit(WorkText& work, Extended digit) {
   if (work.length >= max_work_text) return;
   const int value =
-      digit >= 0.0L && digit < 20.0L ? static_cast<int>(digit) : 0;
+      digit >= zero && digit < twenty ? rounded_int32(truncated(digit)) : 0;
   work.chars[work.length++] = static_cast<char>('0' + value % 10);
   if (value >= 10) round_up_digits(work, work.length - 2);
 }
@@ -40,13 +39,13 @@ void put_text(const char* piece, TextBuilder& out) {
   while (*piece != '\0') out.put(*piece++);
 }
 
-void emit_integer_digits(long double d, long double round_correction,
+void emit_integer_digits(Extended d, Extended round_correction,
                          WorkText& work) {
-  const long double threshold = one - round_correction;
+  const Extended threshold = one - round_correction;
   // 1.
-  long double ring[quotient_ring_size];
+  Extended ring[quotient_ring_size];
   std::int32_t count = 0;
-  for (long double q = d; q > threshold; q = q / ten) {
+  for (Extended q = d; q > threshold; q = q / ten) {
     ring[count % quotient_ring_size] = q;
     ++count;
   }
@@ -54,7 +53,7 @@ void emit_integer_digits(long double d, long double round_correction,
   if (count == 0) return;
   // 3.
   work.decimal_exponent = count - 1;
-  long double carried = 0.0L;
+  Extended carried = zero;
   // 4.
   const std::int32_t kept =
       count < quotient_ring_size ? count : quotient_ring_size;
@@ -62,7 +61,7 @@ void emit_integer_digits(long double d, long double round_correction,
       count <= quotient_ring_size ? count : quotient_ring_size - 1;
   std::int32_t walked = 0;
   while (walked < usable && work.digits_left > 0) {
-    const long double q = ring[(count - 1 - walked) % quotient_ring_size];
+    const Extended q = ring[(count - 1 - walked) % quotient_ring_size];
     append_stepwise_digit(work, int_part(q - carried));
     --work.digits_left;
     carried = int_part(q) * ten;
@@ -70,7 +69,7 @@ void emit_integer_digits(long double d, long double round_correction,
   }
   // 5.
   if (walked < kept) {
-    const long double q = ring[(count - 1 - walked) % quotient_ring_size];
+    const Extended q = ring[(count - 1 - walked) % quotient_ring_size];
     work.digits_left = -1;
     if (int_part(q - carried) >= five) round_up_digits(work, work.length - 1);
   }
@@ -78,7 +77,7 @@ void emit_integer_digits(long double d, long double round_correction,
 
 }  // namespace
 
-int format_real_stepwise(long double value, RealKind kind, std::int32_t width,
+int format_real_stepwise(Extended value, RealKind kind, std::int32_t width,
                          std::int32_t decimals, char (&text)[max_real_text]) {
   TextBuilder out{text, max_real_text, 0};
   // 1.
@@ -96,7 +95,7 @@ int format_real_stepwise(long double value, RealKind kind, std::int32_t width,
   }
   // 3.
   const bool negative = bits.sign;
-  long double d = std::fabs(value);
+  Extended d = magnitude(value);
   // 4.
   std::int32_t digits_left = k.significant_digits;
   if (decimals > digits_left) decimals = digits_left;
@@ -119,8 +118,8 @@ int format_real_stepwise(long double value, RealKind kind, std::int32_t width,
     work.digits_left = decimals;
   }
   // 9.
-  if (!wrote_integer_digits && d != 0.0L) {
-    const long double threshold = one_tenth - k.round_correction;
+  if (!wrote_integer_digits && d != zero) {
+    const Extended threshold = one_tenth - k.round_correction;
     while (d < threshold) {
       d = d * ten;
       --work.decimal_exponent;
@@ -130,9 +129,9 @@ int format_real_stepwise(long double value, RealKind kind, std::int32_t width,
   }
   // 10.
   if (work.digits_left >= 0) {
-    const long double half_unit = one_half / power_of_ten(work.digits_left);
+    const Extended half_unit = one_half / power_of_ten(work.digits_left);
     if (kind != RealKind::single) {
-      const long double lift = d * k.round_correction;
+      const Extended lift = d * k.round_correction;
       d = d + lift;
     }
     if (d >= half_unit) d = d + half_unit;

@@ -1,11 +1,9 @@
-#include <cmath>
-
 #include "decimal/stepwise/stepwise.h"
-#include "fpu/fpu.h"
+#include "fpu/extended.h"
 
 namespace {
 
-constexpr long double ten = 10.0L;
+constexpr Extended ten = extended_literal(10.0L);
 constexpr std::int32_t largest_exponent = 999999999;
 constexpr std::int64_t first_power_step = 4930;
 
@@ -14,15 +12,16 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // One multiplied by ten `count` times; once the power has overflowed to
 // infinity, further steps cannot change it. An overflow is delivered once
 // the power is formed, before the scaling meets it.
-long double power_of_ten(std::int64_t count) {
-  long double power = 1.0L;
-  for (std::int64_t i = 0; i < count && !std::isinf(power); ++i) {
+Extended power_of_ten(std::int64_t count) {
+  Extended power = extended_literal(1.0L);
+  for (std::int64_t i = 0; i < count && !is_infinity(extended_bits(power));
+       ++i) {
     power = power * ten;
   }
   return deliver_pending_exception(power);
 }
 
-long double scale(long double value, long double power, bool divide) {
+Extended scale(Extended value, Extended power, bool divide) {
   return divide ? value / power : value * power;
 }
 
@@ -37,7 +36,7 @@ struct Cursor {
   int digit() const { return text[p - 1] - '0'; }
 };
 
-ParsedReal rejected(const Cursor& cursor) { return {0.0L, cursor.p}; }
+ParsedReal rejected(const Cursor& cursor) { return {Extended{}, cursor.p}; }
 
 }  // namespace
 
@@ -54,20 +53,20 @@ ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
     negative = true;
   }
   // 3.
-  long double mantissa = 0.0L;
+  Extended mantissa{};
   bool took_digit = false;
   std::int64_t fraction_digits = 0;
   while (c.at_digit()) {
-    const long double shifted = mantissa * ten;
-    mantissa = shifted + static_cast<long double>(c.digit());
+    const Extended shifted = mantissa * ten;
+    mantissa = shifted + Extended(c.digit());
     took_digit = true;
     ++c.p;
   }
   if (c.at('.')) {
     ++c.p;
     while (c.at_digit()) {
-      const long double shifted = mantissa * ten;
-      mantissa = shifted + static_cast<long double>(c.digit());
+      const Extended shifted = mantissa * ten;
+      mantissa = shifted + Extended(c.digit());
       took_digit = true;
       ++fraction_digits;
       ++c.p;
@@ -109,7 +108,7 @@ ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
     divide = true;
   }
   // 7.
-  long double value = negative ? -mantissa : mantissa;
+  Extended value = negative ? -mantissa : mantissa;
   // 8.
   if (n > first_power_step) {
     value = scale(value, power_of_ten(first_power_step), divide);

@@ -9,7 +9,7 @@
 #include "decimal/format_real.h"
 #include "decimal/parse_real.h"
 
-int format_real_stepwise(long double value, RealKind kind, std::int32_t width,
+int format_real_stepwise(Extended value, RealKind kind, std::int32_t width,
                          std::int32_t decimals, char (&text)[max_real_text]);
 
 ParsedReal parse_real_stepwise(const char* text, std::int32_t length);

@@ -16,14 +16,14 @@ struct CalculatorCase {
   const char* text;
 };
 
-long double read_operand(const char* token) {
+Extended read_operand(const char* token) {
   const ParsedReal parsed = parse(token);
   EXPECT_EQ(parsed.error_position, 0) << token;
   // Stored into a double, loaded back for the arithmetic.
-  return static_cast<long double>(static_cast<double>(parsed.value));
+  return Extended(static_cast<double>(parsed.value));
 }
 
-long double apply(long double a, char operation, long double b) {
+Extended apply(Extended a, char operation, Extended b) {
   switch (operation) {
     case '+': return a + b;
     case '-': return a - b;
@@ -36,7 +36,7 @@ class CalculatorTexts : public ::testing::TestWithParam<CalculatorCase> {};
 
 TEST_P(CalculatorTexts, ResultText) {
   const CalculatorCase& c = GetParam();
-  const long double result =
+  const Extended result =
       apply(read_operand(c.a), c.operation, read_operand(c.b));
   EXPECT_EQ(format(result, RealKind::double_, 6, 3), c.text)
       << c.a << ' ' << c.operation << ' ' << c.b;

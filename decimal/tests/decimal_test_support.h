@@ -11,40 +11,63 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cstring>
 #include <string>
 
 #include "decimal/format_real.h"
 #include "decimal/parse_real.h"
 #include "decimal/stepwise/stepwise.h"
+#include "fpu/extended.h"
 
-// The exceptions that are unmasked during a run.
-constexpr int run_stopping_exceptions = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
-
-// Runs `fast` and then `stepwise` from the same flags; returns the flags
+// Runs `stepwise` and then `fast`, each from clear flags; returns the flags
 // `fast` raised (and leaves them raised) and reports any difference in the
-// run-stopping ones.
+// ones that stop a run.
 template <typename Fast, typename Stepwise>
-int run_both(Fast fast, Stepwise stepwise, const std::string& what) {
-  std::fexcept_t before;
-  std::fegetexceptflag(&before, FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  fast();
-  const int fast_flags = std::fetestexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
+std::uint16_t run_both(Fast fast, Stepwise stepwise, const std::string& what) {
+  clear_exception_flags();
   stepwise();
-  const int stepwise_flags = std::fetestexcept(FE_ALL_EXCEPT);
-  EXPECT_EQ(fast_flags & run_stopping_exceptions,
-            stepwise_flags & run_stopping_exceptions)
+  const std::uint16_t stepwise_flags = exception_flags();
+  clear_exception_flags();
+  fast();
+  const std::uint16_t fast_flags = exception_flags();
+  EXPECT_EQ(fast_flags & stopping_exception_flags,
+            stepwise_flags & stopping_exception_flags)
       << "exceptions differ from the step-by-step form: " << what;
-  std::fesetexceptflag(&before, FE_ALL_EXCEPT);
-  std::feraiseexcept(fast_flags);
   return fast_flags;
 }
 
-inline std::string format(long double value, RealKind kind,
-                          std::int32_t width, std::int32_t decimals) {
+// Values the tests name by their bits.
+inline Extended largest_finite() {
+  return extended_from_bits({false, 32766, ~std::uint64_t{0}});
+}
+inline Extended smallest_normal() {
+  return extended_from_bits({false, 1, extended_integer_bit});
+}
+inline Extended smallest_denormal() {
+  return extended_from_bits({false, 0, 1});
+}
+inline Extended infinity() {
+  return extended_from_bits({false, 32767, extended_integer_bit});
+}
+inline Extended quiet_nan() {
+  return extended_from_bits(
+      {false, 32767, extended_integer_bit | extended_integer_bit >> 1});
+}
+
+inline bool is_finite(Extended x) {
+  return !is_infinity_or_nan(extended_bits(x));
+}
+inline bool sign_of(Extended x) { return extended_bits(x).sign; }
+
+// The value, hidden from the compiler: what is computed from it is
+// computed at run time, by the build's arithmetic.
+inline Extended at_run_time(Extended x) {
+  asm volatile("" : "+m"(x));
+  return x;
+}
+
+inline std::string format(Extended value, RealKind kind, std::int32_t width,
+                          std::int32_t decimals) {
   char text[max_real_text];
   char oracle[max_real_text];
   int length = 0;
@@ -65,9 +88,12 @@ inline std::string format(long double value, RealKind kind,
 
 // The value's ten bytes, for comparing values bit for bit (NaNs and the
 // sign of zero included).
-inline std::string value_bytes(long double value) {
+inline std::string value_bytes(Extended value) {
+  const ExtendedBits bits = extended_bits(value);
   char bytes[10];
-  std::memcpy(bytes, &value, sizeof bytes);
+  std::memcpy(bytes, &bits.significand, 8);
+  bytes[8] = static_cast<char>(bits.exponent & 0xFF);
+  bytes[9] = static_cast<char>((bits.exponent >> 8) | (bits.sign ? 0x80 : 0));
   return std::string(bytes, sizeof bytes);
 }
 

@@ -3,37 +3,36 @@
 // included, which it takes as invalid operands (a NaN) or as denormals.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
-#include "decimal/extended_bits.h"
 #include "decimal/tests/decimal_test_support.h"
+#include "fpu/extended.h"
 
 namespace {
 
 constexpr std::uint64_t integer_bit = extended_integer_bit;
 constexpr std::uint64_t low_bits = ~extended_integer_bit;
 
-long double from_bits(bool sign, std::uint16_t exponent,
-                      std::uint64_t significand) {
+Extended from_bits(bool sign, std::uint16_t exponent,
+                   std::uint64_t significand) {
   return extended_from_bits({sign, exponent, significand});
 }
 
-std::vector<long double> awkward_values() {
-  std::vector<long double> values = {
-      0.0L,
-      -0.0L,
-      std::numeric_limits<long double>::max(),
-      -std::numeric_limits<long double>::max(),
-      std::numeric_limits<long double>::min(),
-      std::numeric_limits<long double>::denorm_min(),
-      -std::numeric_limits<long double>::denorm_min(),
-      0.9999999999999999999L,
-      9.9999999999999999999e35L,
-      1e36L,
-      0.1L,
-      0.5L,
+std::vector<Extended> awkward_values() {
+  std::vector<Extended> values = {
+      extended_literal(0.0L),
+      -extended_literal(0.0L),
+      largest_finite(),
+      -largest_finite(),
+      smallest_normal(),
+      smallest_denormal(),
+      -smallest_denormal(),
+      extended_literal(0.9999999999999999999L),
+      extended_literal(9.9999999999999999999e35L),
+      extended_literal(1e36L),
+      extended_literal(0.1L),
+      extended_literal(0.5L),
   };
   for (const bool sign : {false, true}) {
     // Unnormals: integer bit clear under a non-zero exponent.
@@ -64,7 +63,7 @@ bool allowed_character(char c) {
 TEST(FormatBounds, EveryEncodingKindWidthAndDecimals) {
   const std::int32_t widths[] = {default_real_width, -32766, -1, 0, 1, 6,
                                  9, 16, 22, 25, 254, 255, 256, 300};
-  for (const long double value : awkward_values()) {
+  for (const Extended value : awkward_values()) {
     for (const RealKind kind : all_kinds) {
       const std::int32_t max_length = real_kind_constants(kind).max_length;
       for (const std::int32_t width : widths) {
@@ -88,10 +87,10 @@ TEST(FormatBounds, EveryEncodingKindWidthAndDecimals) {
 // The unit reads a pseudo-denormal as the denormal-exponent value it
 // spells, so it prints as the smallest normal with the same significand.
 TEST(FormatEncodings, PseudoDenormalPrintsAsItsValue) {
-  const long double pseudo = from_bits(false, 0, integer_bit);
-  EXPECT_EQ(format(pseudo, RealKind::double_, default_real_width, -1),
-            format(std::numeric_limits<long double>::min(), RealKind::double_,
-                   default_real_width, -1));
+  const Extended pseudo = from_bits(false, 0, integer_bit);
+  EXPECT_EQ(
+      format(pseudo, RealKind::double_, default_real_width, -1),
+      format(smallest_normal(), RealKind::double_, default_real_width, -1));
 }
 
 // Exponent all ones: the low 63 bits decide, the integer bit is not read.

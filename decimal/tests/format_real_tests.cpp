@@ -2,7 +2,6 @@
 // and decimals, the exponent form and the layout constants of every kind.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 
 #include "decimal/tests/decimal_test_support.h"
@@ -10,12 +9,12 @@
 namespace {
 
 // A typed number as the calculator holds it: read, then stored as double.
-long double stored(const char* token) {
+Extended stored(const char* token) {
   return static_cast<double>(parse(token).value);
 }
 
 struct FormatCase {
-  long double value;
+  Extended value;
   RealKind kind;
   std::int32_t width;
   std::int32_t decimals;
@@ -30,8 +29,8 @@ TEST_P(FormatTexts, Text) {
       << "width " << c.width << " decimals " << c.decimals;
 }
 
-const long double infinity = std::numeric_limits<long double>::infinity();
-const long double nan = std::numeric_limits<long double>::quiet_NaN();
+const Extended infinity = ::infinity();
+const Extended nan = quiet_nan();
 
 const FormatCase special_cases[] = {
     {infinity, RealKind::double_, 6, 3, "  +Inf"},
@@ -53,21 +52,25 @@ const FormatCase fixed_cases[] = {
     {stored("2.5"), RealKind::double_, 0, 0, "3"},
     {stored("-0.4"), RealKind::double_, 0, 0, "-0"},
     // Decimals are lowered to the kind's significant digits.
-    {1.0L / 3.0L, RealKind::double_, 0, 20, "0.333333333333333"},
+    {extended_literal(1.0L) / extended_literal(3.0L), RealKind::double_, 0, 20,
+     "0.333333333333333"},
     {stored("0.5"), RealKind::double_, 0, 40, "0.500000000000000"},
-    {1.0L / 3.0L, RealKind::extended, 0, 40, "0.33333333333333333"},
+    {extended_literal(1.0L) / extended_literal(3.0L), RealKind::extended, 0, 40,
+     "0.33333333333333333"},
     // The lift before rounding, and its absence for single.
     {stored("0.0045"), RealKind::double_, 0, 3, "0.005"},
     {stored("0.0045"), RealKind::single, 0, 3, "0.004"},
     // A fraction whose leading zeros use up every decimal.
     {stored("0.00001"), RealKind::double_, 0, 3, "0.000"},
-    {-1e-4000L, RealKind::double_, 0, 3, "-0.000"},
+    {-extended_literal(1e-4000L), RealKind::double_, 0, 3, "-0.000"},
     // Long integer parts: up to 18 quotients give a digit each; beyond that
     // 17 digits come from the ring and the next one rounds them.
-    {123456789012345678.0L, RealKind::currency, 0, 0, "123456789012345678"},
-    {12345678901234567890123.0L, RealKind::currency, 0, 0,
+    {extended_literal(123456789012345678.0L), RealKind::currency, 0, 0,
+     "123456789012345678"},
+    {extended_literal(12345678901234567890123.0L), RealKind::currency, 0, 0,
      "12345678901234568000000"},
-    {123456789012345678.0L, RealKind::extended, 0, 1, "123456789012345680.0"},
+    {extended_literal(123456789012345678.0L), RealKind::extended, 0, 1,
+     "123456789012345680.0"},
     // The width is a minimum, and -32767 stands for max_length.
     {stored("5"), RealKind::double_, -5, 3, "5.000"},
     {stored("5"), RealKind::double_, 3, 3, "5.000"},
@@ -82,24 +85,25 @@ const FormatCase exponent_cases[] = {
     // Width 0 is raised to min_length 9, which leaves room for 2 digits.
     {stored("123.456"), RealKind::double_, 0, -1, " 1.2E+002"},
     {stored("123.456"), RealKind::double_, 12, -20, " 1.2346E+002"},
-    {0.0L, RealKind::double_, default_real_width, -1,
+    {extended_literal(0.0L), RealKind::double_, default_real_width, -1,
      " 0.00000000000000E+000"},
     {stored("-0.05"), RealKind::double_, default_real_width, -1,
      "-5.00000000000000E-002"},
     // Far outside the double range.
-    {1e-4000L, RealKind::double_, default_real_width, -1,
+    {extended_literal(1e-4000L), RealKind::double_, default_real_width, -1,
      " 1.00000000000000E-4000"},
     // The layout constants of each kind: digits, exponent fill, length.
-    {1.0L, RealKind::single, default_real_width, -1, " 1.000000000E+00"},
-    {1.0L, RealKind::double_, default_real_width, -1,
+    {extended_literal(1.0L), RealKind::single, default_real_width, -1,
+     " 1.000000000E+00"},
+    {extended_literal(1.0L), RealKind::double_, default_real_width, -1,
      " 1.00000000000000E+000"},
-    {1.0L, RealKind::extended, default_real_width, -1,
+    {extended_literal(1.0L), RealKind::extended, default_real_width, -1,
      " 1.0000000000000000E+0000"},
-    {1.0L, RealKind::comp, default_real_width, -1,
+    {extended_literal(1.0L), RealKind::comp, default_real_width, -1,
      " 1.00000000000000E+0000"},
-    {1.0L, RealKind::currency, default_real_width, -1,
+    {extended_literal(1.0L), RealKind::currency, default_real_width, -1,
      " 1.0000000000000000000000E+0"},
-    {1.0L, RealKind::quad, default_real_width, -1,
+    {extended_literal(1.0L), RealKind::quad, default_real_width, -1,
      " 1.0000000000000000E+0000"},
 };
 INSTANTIATE_TEST_SUITE_P(Exponent, FormatTexts,
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Exponent, FormatTexts,
 // Widths past the longest text fill to 255 characters and no further.
 TEST(FormatWidth, CappedAtLongestText) {
   for (const std::int32_t width : {254, 255, 256, 300}) {
-    const std::string text = format(5.0L, RealKind::double_, width, 3);
+    const std::string text =
+        format(extended_literal(5.0L), RealKind::double_, width, 3);
     const std::size_t expected = width < max_real_text ? width : max_real_text;
     ASSERT_EQ(text.size(), expected) << width;
     EXPECT_EQ(text.substr(text.size() - 5), "5.000");

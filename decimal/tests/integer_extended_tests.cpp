@@ -31,8 +31,6 @@ std::uint64_t random_significand() {
 
 TEST(IntegerExtended, ProductsAndSumsRoundAsTheUnit) {
   auto& random = random_bits();
-  volatile long double unit_a = 0.0L;
-  volatile long double unit_b = 0.0L;
   for (int i = 0; i < 150000; ++i) {
     const IntegerExtended a{random_significand(),
                             static_cast<std::int32_t>(random() % 40) - 20};
@@ -40,10 +38,10 @@ TEST(IntegerExtended, ProductsAndSumsRoundAsTheUnit) {
         random_significand(),
         a.exponent - static_cast<std::int32_t>(random() % 72) +
             static_cast<std::int32_t>(random() % 3)};
-    unit_a = extended_value(a);
-    unit_b = extended_value(b);
-    const long double product = unit_a * unit_b;
-    const long double sum = unit_a + unit_b;
+    const Extended unit_a = at_run_time(extended_value(a));
+    const Extended unit_b = at_run_time(extended_value(b));
+    const Extended product = unit_a * unit_b;
+    const Extended sum = unit_a + unit_b;
     ASSERT_EQ(value_bytes(extended_value(multiply(a, b))), value_bytes(product))
         << std::hex << a.significand << ' ' << b.significand << std::dec
         << ' ' << a.exponent << ' ' << b.exponent;
@@ -56,9 +54,10 @@ TEST(IntegerExtended, ProductsAndSumsRoundAsTheUnit) {
 
 TEST(IntegerExtended, KindConstantsAreTheUnitsDifferences) {
   for (int kind = 0; kind < 6; ++kind) {
-    volatile long double correction = real_kind_table[kind].round_correction;
-    volatile long double one = 1.0L;
-    volatile long double one_tenth = 0.1L;
+    const Extended correction =
+        at_run_time(real_kind_table[kind].round_correction);
+    const Extended one = at_run_time(extended_literal(1.0L));
+    const Extended one_tenth = at_run_time(extended_literal(0.1L));
     const IntegerKindConstants& k = integer_kind_table[kind];
     EXPECT_EQ(value_bytes(extended_value(k.round_correction)),
               value_bytes(correction))

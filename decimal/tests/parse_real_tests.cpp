@@ -2,7 +2,6 @@
 // mantissa digits and one power of ten, and overflow of that power.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -13,7 +12,7 @@ namespace {
 
 struct ParseCase {
   const char* text;
-  long double value;
+  Extended value;
   std::int32_t error_position;
 };
 
@@ -24,64 +23,60 @@ TEST_P(ParseTexts, ValueAndPosition) {
   const ParsedReal parsed = parse(c.text);
   EXPECT_EQ(parsed.error_position, c.error_position) << '"' << c.text << '"';
   EXPECT_EQ(parsed.value, c.value) << '"' << c.text << '"';
-  EXPECT_EQ(std::signbit(parsed.value), std::signbit(c.value))
-      << '"' << c.text << '"';
+  EXPECT_EQ(sign_of(parsed.value), sign_of(c.value)) << '"' << c.text << '"';
 }
 
 const ParseCase accepted[] = {
-    {"5", 5.0L, 0},
-    {"+5", 5.0L, 0},
-    {"5.", 5.0L, 0},
-    {"00005", 5.0L, 0},
-    {"-5", -5.0L, 0},
-    {".5", 0.5L, 0},
-    {"-0", -0.0L, 0},
-    {" 5", 5.0L, 0},
-    {"\t 5", 5.0L, 0},
-    {"1e5", 100000.0L, 0},
-    {"1E+05", 100000.0L, 0},
+    {"5", extended_literal(5.0L), 0},
+    {"+5", extended_literal(5.0L), 0},
+    {"5.", extended_literal(5.0L), 0},
+    {"00005", extended_literal(5.0L), 0},
+    {"-5", -extended_literal(5.0L), 0},
+    {".5", extended_literal(0.5L), 0},
+    {"-0", -extended_literal(0.0L), 0},
+    {" 5", extended_literal(5.0L), 0},
+    {"\t 5", extended_literal(5.0L), 0},
+    {"1e5", extended_literal(100000.0L), 0},
+    {"1E+05", extended_literal(100000.0L), 0},
     // All digits form one integer, divided by a power of ten once.
-    {"1.5e-3", 15.0L / 10000.0L, 0},
-    {"0.1", 1.0L / 10.0L, 0},
-    {"2.5e1", 25.0L, 0},
+    {"1.5e-3", extended_literal(15.0L) / extended_literal(10000.0L), 0},
+    {"0.1", extended_literal(1.0L) / extended_literal(10.0L), 0},
+    {"2.5e1", extended_literal(25.0L), 0},
     // Divided down to zero without overflow on the way.
-    {"1e-9862", 0.0L, 0},
-    {"0e9862", 0.0L, 0},
+    {"1e-9862", {}, 0},
+    {"0e9862", {}, 0},
     // Leading zeros of a long exponent are no large exponent.
-    {"1e0000000000000000000005", 100000.0L, 0},
+    {"1e0000000000000000000005", extended_literal(100000.0L), 0},
 };
 INSTANTIATE_TEST_SUITE_P(Accepted, ParseTexts, ::testing::ValuesIn(accepted));
 
 const ParseCase rejected[] = {
-    {"", 0.0L, 1},      {"x", 0.0L, 1},      {"e5", 0.0L, 1},
-    {"$10", 0.0L, 1},   {"Inf", 0.0L, 1},    {"NaN", 0.0L, 1},
-    {"\n5", 0.0L, 1},   {".", 0.0L, 2},      {"-.", 0.0L, 3},
-    {"+", 0.0L, 2},     {"-", 0.0L, 2},      {"--5", 0.0L, 2},
-    {"+-5", 0.0L, 2},   {"1x", 0.0L, 2},     {"1,5", 0.0L, 2},
-    {"0x10", 0.0L, 2},  {"5 ", 0.0L, 2},     {"12abc", 0.0L, 3},
-    {"1e", 0.0L, 3},    {"1e+", 0.0L, 4},    {"1e-", 0.0L, 4},
-    {"1e5.5", 0.0L, 4}, {"1.2.3", 0.0L, 4},  {"1e5e5", 0.0L, 4},
+    {"", {}, 1},    {"x", {}, 1},     {"e5", {}, 1},    {"$10", {}, 1},
+    {"Inf", {}, 1}, {"NaN", {}, 1},   {"\n5", {}, 1},   {".", {}, 2},
+    {"-.", {}, 3},  {"+", {}, 2},     {"-", {}, 2},     {"--5", {}, 2},
+    {"+-5", {}, 2}, {"1x", {}, 2},    {"1,5", {}, 2},   {"0x10", {}, 2},
+    {"5 ", {}, 2},  {"12abc", {}, 3}, {"1e", {}, 3},    {"1e+", {}, 4},
+    {"1e-", {}, 4}, {"1e5.5", {}, 4}, {"1.2.3", {}, 4}, {"1e5e5", {}, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Rejected, ParseTexts, ::testing::ValuesIn(rejected));
 
 // Runs parse_real with the exception flags cleared; true when it raised
 // the overflow flag (exceptions are masked here, so it only sets the flag).
 bool overflows(const char* text, ParsedReal& parsed) {
-  std::feclearexcept(FE_ALL_EXCEPT);
   parsed = parse(text);
-  return std::fetestexcept(FE_OVERFLOW) != 0;
+  return (exception_flags() & overflow_flag) != 0;
 }
 
 TEST(ParseRange, LargestPowerStaysFinite) {
   for (const char* text : {"1e4932", "1e-9862", "0e9862", "1e-4940"}) {
     ParsedReal parsed;
     EXPECT_FALSE(overflows(text, parsed)) << text;
-    EXPECT_TRUE(std::isfinite(parsed.value)) << text;
+    EXPECT_TRUE(is_finite(parsed.value)) << text;
     EXPECT_EQ(parsed.error_position, 0) << text;
   }
   ParsedReal parsed;
   overflows("1e4932", parsed);
-  EXPECT_GT(parsed.value, 1e4931L);
+  EXPECT_GT(parsed.value, extended_literal(1e4931L));
 }
 
 // The multiplication that leaves the range overflows, whether it forms the
@@ -96,9 +91,9 @@ TEST(ParseRange, PowerOrProductOverflows) {
   }
   ParsedReal parsed;
   overflows("1.19e4932", parsed);
-  EXPECT_TRUE(std::isinf(parsed.value));
+  EXPECT_TRUE(is_infinity(extended_bits(parsed.value)));
   overflows("1e-9863", parsed);
-  EXPECT_EQ(parsed.value, 0.0L);
+  EXPECT_EQ(parsed.value, extended_literal(0.0L));
 }
 
 // The scaling comes before the check for trailing characters.
@@ -106,7 +101,7 @@ TEST(ParseRange, TrailingCharactersStillOverflow) {
   ParsedReal parsed;
   EXPECT_TRUE(overflows("1e99999999999x", parsed));
   EXPECT_EQ(parsed.error_position, 14);
-  EXPECT_EQ(parsed.value, 0.0L);
+  EXPECT_EQ(parsed.value, extended_literal(0.0L));
 }
 
 // An exponent past nine digits counts as 999999999, far beyond the range:
@@ -115,7 +110,8 @@ TEST(ParseRange, LongExponentActsAsLargestNineDigitOne) {
   EXPECT_EQ(parse("2e12345678901234567890").value, parse("2e999999999").value);
   EXPECT_EQ(parse("2e-12345678901234567890").value,
             parse("2e-999999999").value);
-  EXPECT_TRUE(std::isinf(parse("2e12345678901234567890").value));
+  EXPECT_TRUE(
+      is_infinity(extended_bits(parse("2e12345678901234567890").value)));
 }
 
 // The caller narrows to double; the largest double is reached exactly, the
@@ -123,8 +119,8 @@ TEST(ParseRange, LongExponentActsAsLargestNineDigitOne) {
 TEST(ParseRange, NarrowingAtTheDoubleLimit) {
   EXPECT_EQ(static_cast<double>(parse("1.7976931348623158e308").value),
             DBL_MAX);
-  const long double beyond = parse("1.7976931348623159e308").value;
-  EXPECT_TRUE(std::isfinite(beyond));
+  const Extended beyond = parse("1.7976931348623159e308").value;
+  EXPECT_TRUE(is_finite(beyond));
   EXPECT_TRUE(std::isinf(static_cast<double>(beyond)));
 }
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "decimal/emit_fraction_digits.h"
-#include "decimal/extended_bits.h"
 #include "decimal/powers_of_ten.h"
 #include "decimal/quotient_chain.h"
 #include "decimal/tests/decimal_test_support.h"
+#include "fpu/extended.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::mt19937_64& random_bits() {
 }
 
 // A finite, canonical extended value with an exponent field in [low, high].
-long double random_extended(std::uint16_t low, std::uint16_t high) {
+Extended random_extended(std::uint16_t low, std::uint16_t high) {
   auto& random = random_bits();
   const auto exponent =
       static_cast<std::uint16_t>(low + random() % (high - low + 1u));
@@ -38,12 +38,12 @@ long double random_extended(std::uint16_t low, std::uint16_t high) {
 
 // The multiplications and the division done by the unit at run time.
 TEST(PowerTables, EqualTheUnitsOwnArithmetic) {
-  volatile long double ten = 10.0L;
-  long double power = 1.0L;
+  const Extended ten = at_run_time(extended_literal(10.0L));
+  Extended power = extended_literal(1.0L);
   for (std::int32_t n = 0; n <= largest_power_of_ten; ++n) {
     ASSERT_EQ(value_bytes(power), value_bytes(powers_of_ten.value[n])) << n;
     if (n <= largest_half_unit_power) {
-      volatile long double half = 0.5L;
+      const Extended half = at_run_time(extended_literal(0.5L));
       ASSERT_EQ(value_bytes(half / power), value_bytes(half_units.value[n]))
           << n;
     }
@@ -51,7 +51,7 @@ TEST(PowerTables, EqualTheUnitsOwnArithmetic) {
   }
 }
 
-long double chain_value(IntegerExtended q) {
+Extended chain_value(IntegerExtended q) {
   return extended_from_bits(
       {false, static_cast<std::uint16_t>(q.exponent + bias), q.significand});
 }
@@ -74,11 +74,11 @@ std::vector<std::uint64_t> chain_significands() {
 }
 
 TEST(QuotientChain, StepsAreTheUnitsQuotients) {
-  volatile long double ten = 10.0L;
+  const Extended ten = at_run_time(extended_literal(10.0L));
   for (const std::uint64_t m : chain_significands()) {
     if ((m & extended_integer_bit) == 0) continue;
     const IntegerExtended q{m, 200};
-    long double expected = chain_value(q) / ten;
+    Extended expected = chain_value(q) / ten;
     ASSERT_EQ(value_bytes(chain_value(divide_by_ten(q))),
               value_bytes(expected))
         << std::hex << m;
@@ -104,14 +104,15 @@ TEST(FormatAgreement, CalculatorResults) {
         token += static_cast<char>('0' + random() % 10);
       }
       token += "e" + std::to_string(exponents(random) / (1 + random() % 8));
-      const long double value = parse(token).value;
-      operand = std::fabs(value) < 1.7e308L ? static_cast<double>(value) : 1.0;
+      const Extended value = parse(token).value;
+      operand = magnitude(value) < extended_literal(1.7e308L)
+                    ? static_cast<double>(value)
+                    : 1.0;
     }
-    const long double a = operands[0];
-    const long double b = operands[1];
-    const long double results[] = {a + b, a - b, a * b,
-                                   b != 0.0 ? a / b : a};
-    for (const long double result : results) {
+    const Extended a = operands[0];
+    const Extended b = operands[1];
+    const Extended results[] = {a + b, a - b, a * b, b != 0.0 ? a / b : a};
+    for (const Extended result : results) {
       format(result, RealKind::double_, 6, 3);
     }
   }
@@ -123,9 +124,8 @@ TEST(FormatAgreement, EveryKindWidthAndDecimals) {
   const std::int32_t widths[] = {default_real_width, 0, 6, 9, 17, 22, 25, 40};
   for (int i = 0; i < 30000; ++i) {
     // Mostly magnitudes from 1e-40 to 1e40, some from the whole range.
-    const long double value = i % 8 == 0
-                                  ? random_extended(1, 32766)
-                                  : random_extended(bias - 133, bias + 133);
+    const Extended value = i % 8 == 0 ? random_extended(1, 32766)
+                                      : random_extended(bias - 133, bias + 133);
     const auto kind = static_cast<RealKind>(random() % 6);
     const std::int32_t width = widths[random() % 8];
     const auto decimals = static_cast<std::int32_t>(random() % 27) - 2;
@@ -141,18 +141,17 @@ TEST(FormatAgreement, UsualFixedTexts) {
   auto& random = random_bits();
   std::uniform_real_distribution<double> exponent(-6.0, 16.0);
   const std::int32_t widths[] = {0, 6, 12, 300};
-  volatile long double ten = 10.0L;
+  const Extended ten = at_run_time(extended_literal(10.0L));
   for (int i = 0; i < 60000; ++i) {
-    long double value = std::pow(10.0L, static_cast<long double>(exponent(random)));
+    Extended value = std::pow(10.0, exponent(random));
     if (i % 2 == 0) {
       const ExtendedBits bits = extended_bits(value);
       value = extended_from_bits(
           {false, bits.exponent, random() | extended_integer_bit});
     } else if (i % 4 == 1) {
-      long double power = 1.0L;
+      Extended power = extended_literal(1.0L);
       for (std::uint64_t k = random() % 8; k > 0; --k) power = power * ten;
-      value = static_cast<double>(
-          static_cast<long double>(random() % 100000000) / power);
+      value = static_cast<double>(Extended(random() % 100000000) / power);
     }
     if ((random() & 1) != 0) value = -value;
     const auto kind = static_cast<RealKind>(random() % 6);
@@ -162,10 +161,10 @@ TEST(FormatAgreement, UsualFixedTexts) {
 }
 
 // Values around the places the fast paths are built on.
-std::vector<long double> hand_over_values() {
-  std::vector<long double> values;
-  volatile long double ten = 10.0L;
-  long double power = 1.0L;
+std::vector<Extended> hand_over_values() {
+  std::vector<Extended> values;
+  const Extended ten = at_run_time(extended_literal(10.0L));
+  Extended power = extended_literal(1.0L);
   for (int n = 0; n <= 640; ++n) {
     if (n > 40 && n % 13 != 0) {
       power = power * ten;
@@ -180,45 +179,48 @@ std::vector<long double> hand_over_values() {
       values.push_back(extended_from_bits(
           {false, bits.exponent, bits.significand - k - 1}));
     }
-    values.push_back(power * 0.9999999999999995L);
-    values.push_back(power * 0.99999999999999995L);
-    values.push_back(power * 9.9995L);
-    values.push_back(power * 1.2345678901234565L);
-    values.push_back(power / 3.0L);
+    values.push_back(power * extended_literal(0.9999999999999995L));
+    values.push_back(power * extended_literal(0.99999999999999995L));
+    values.push_back(power * extended_literal(9.9995L));
+    values.push_back(power * extended_literal(1.2345678901234565L));
+    values.push_back(power / extended_literal(3.0L));
     if (n <= 40) {
-      values.push_back(1.0L / power);
-      values.push_back(0.5L / power);
-      values.push_back(0.9995L / power);
-      values.push_back(4.5L / power);
+      values.push_back(extended_literal(1.0L) / power);
+      values.push_back(extended_literal(0.5L) / power);
+      values.push_back(extended_literal(0.9995L) / power);
+      values.push_back(extended_literal(4.5L) / power);
     }
     power = power * ten;
   }
   // Integers and halves around 2^63 and 2^64, the largest the integer path
   // and the quotient steps take.
   for (const int exponent : {62, 63, 64}) {
-    const long double two_power = std::ldexp(1.0L, exponent);
+    const Extended two_power =
+        extended_from_bits({false, static_cast<std::uint16_t>(16383 + exponent),
+                            extended_integer_bit});
     for (int k = -64; k <= 64; ++k) {
-      values.push_back(two_power + static_cast<long double>(k));
-      values.push_back(two_power + static_cast<long double>(k) / 2.0L);
+      values.push_back(two_power + Extended(k));
+      values.push_back(two_power + Extended(k) / extended_literal(2.0L));
     }
   }
   // Just below one, where the last quotient of a value may still count.
   for (std::uint64_t k = 0; k < 64; ++k) {
     values.push_back(
         extended_from_bits({false, bias - 1, ~std::uint64_t{0} - k * 1000}));
-    values.push_back(9.0L + extended_from_bits(
-                                {false, bias - 1, ~std::uint64_t{0} - k}));
+    values.push_back(
+        extended_literal(9.0L) +
+        extended_from_bits({false, bias - 1, ~std::uint64_t{0} - k}));
   }
-  values.push_back(0.0L);
-  values.push_back(std::numeric_limits<long double>::max());
-  values.push_back(std::numeric_limits<long double>::min());
-  values.push_back(std::numeric_limits<long double>::denorm_min());
+  values.push_back(extended_literal(0.0L));
+  values.push_back(largest_finite());
+  values.push_back(smallest_normal());
+  values.push_back(smallest_denormal());
   return values;
 }
 
 TEST(FormatAgreement, WhereTheFastPathsHandOver) {
-  for (const long double value : hand_over_values()) {
-    for (const long double signed_value : {value, -value}) {
+  for (const Extended value : hand_over_values()) {
+    for (const Extended signed_value : {value, -value}) {
       for (int kind = 0; kind < 6; ++kind) {
         for (const std::int32_t decimals : {-1, 0, 3, 15, 30}) {
           format(signed_value, static_cast<RealKind>(kind), 6, decimals);
@@ -237,11 +239,11 @@ TEST(FormatAgreement, NonCanonicalEncodings) {
     const std::uint64_t low = random() & ~extended_integer_bit;
     const bool sign = (random() & 1) != 0;
     const auto exponent = static_cast<std::uint16_t>(random() % 32768);
-    const long double values[] = {
+    const Extended values[] = {
         extended_from_bits({sign, exponent, low}),  // unnormal, zero, NaN
         extended_from_bits({sign, 0, low | extended_integer_bit}),
     };
-    for (const long double value : values) {
+    for (const Extended value : values) {
       for (const std::int32_t decimals : {-1, 3, 20}) {
         format(value, static_cast<RealKind>(random() % 6), 6, decimals);
       }
@@ -336,12 +338,12 @@ TEST(ParseAgreement, LongMantissas) {
 namespace {
 
 // The fraction digits step by step: d := frac(d) * ten, int(d) appended.
-std::string fraction_digits_stepwise(long double d, int count) {
+std::string fraction_digits_stepwise(Extended d, int count) {
   WorkText work;
   start_work_text(work, count);
   for (int i = 0; i < count; ++i) {
-    d = (d - __builtin_truncl(d)) * 10.0L;
-    append_digit(work, __builtin_truncl(d));
+    d = (d - truncated(d)) * extended_literal(10.0L);
+    append_digit(work, truncated(d));
   }
   return std::string(work.chars, static_cast<std::size_t>(work.length));
 }
@@ -351,20 +353,20 @@ std::string fraction_digits_stepwise(long double d, int count) {
 // exact computation must leave the digits to the products.
 TEST(FractionDigits, NearTheLastDigitsBoundary) {
   auto& random = random_bits();
-  volatile long double scale = 1.0L;
+  const Extended scale = at_run_time(extended_literal(1.0L));
   for (const int count : {3, 6, 10, 13, 15}) {
-    long double power = 1.0L;
-    for (int i = 0; i < count; ++i) power = power * 10.0L;
+    std::uint64_t whole_power = 1;
+    for (int i = 0; i < count; ++i) whole_power *= 10;
+    const Extended power = whole_power;  // exact: 10^15 < 2^64
     for (int i = 0; i < 10000; ++i) {
-      const auto multiple = static_cast<long double>(
-          1 + random() % static_cast<std::uint64_t>(power - 1.0L));
-      const long double boundary = multiple * scale / power;
+      const Extended multiple = 1 + random() % (whole_power - 1);
+      const Extended boundary = multiple * scale / power;
       const ExtendedBits bits = extended_bits(boundary);
       const auto step = static_cast<std::int64_t>(random() % 64) - 32;
-      const long double d = extended_from_bits(
+      const Extended d = extended_from_bits(
           {false, bits.exponent,
            bits.significand + static_cast<std::uint64_t>(step)});
-      if (!(d < 1.0L)) continue;
+      if (!(d < extended_literal(1.0L))) continue;
       WorkText work;
       start_work_text(work, count);
       emit_fraction_digits(d, count, work);

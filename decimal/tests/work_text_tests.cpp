@@ -15,7 +15,7 @@ WorkText with_digits(const char* digits) {
   WorkText work;
   start_work_text(work, 15);
   for (const char* d = digits; *d != '\0'; ++d) {
-    append_digit(work, static_cast<long double>(*d - '0'));
+    append_digit(work, Extended(*d - '0'));
   }
   return work;
 }
@@ -32,7 +32,7 @@ TEST(WorkText, CarryRunsThroughNinesIntoTheCarryDigit) {
 // A digit that came out as ten is written as '0' and carried left.
 TEST(WorkText, DigitOfTenCarries) {
   WorkText work = with_digits("19");
-  append_digit(work, 10.0L);
+  append_digit(work, extended_literal(10.0L));
   EXPECT_EQ(text_of(work), " 0200");
 }
 

@@ -2,12 +2,15 @@
 // report and the translated code as exit code, not with the system's death.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "calculator/run.h"
 #include "console/text_stream.h"
 #include "fpu/exception_filter.h"
 #include "fpu/fpu.h"
+#include "fpu/tests/processor_faults.h"
 
 namespace {
 
@@ -88,21 +91,6 @@ class NoReportMatcher
   }
 };
 
-void write_through_null() {
-  asm volatile("movb $0, (%0)" : : "r"(std::uintptr_t{0}) : "memory");
-}
-
-unsigned divide(unsigned dividend, unsigned divisor) {
-  unsigned quotient;
-  asm volatile("xorl %%edx, %%edx\n\tdivl %2"
-               : "=a"(quotient)
-               : "a"(dividend), "r"(divisor)
-               : "edx", "cc");
-  return quotient;
-}
-
-void illegal_instruction() { asm volatile("ud2"); }
-
 volatile int never = -1;
 
 [[gnu::noinline]] int recurse(int depth) {
@@ -119,9 +107,21 @@ TEST(ProcessorFault, WriteThroughNullStopsWith216) {
               report_of(216));
 }
 
-TEST(ProcessorFault, IntegerDivisionByZeroStopsWith200) {
-  EXPECT_EXIT((start_run(), divide(1, 0)), ExitedWithCode(200),
-              report_of(200));
+// Where the processor traps it, an integer division by zero stops the run
+// with 200. Where it does not (64-bit ARM), the division gives 0 and the
+// run goes on: there is no fault to report.
+TEST(ProcessorFault, IntegerDivisionByZero) {
+  if (integer_division_by_zero_traps) {
+    EXPECT_EXIT((start_run(), divide(1, 0)), ExitedWithCode(200),
+                report_of(200));
+    return;
+  }
+  std::printf(
+      "This processor does not trap an integer division by zero: the "
+      "division gives 0 and the run goes on, so there is no stop with 200 "
+      "to check; checked instead that it gives 0 without a report.\n");
+  EXPECT_EXIT((start_run(), std::exit(static_cast<int>(divide(1, 0)))),
+              ExitedWithCode(0), ::testing::MakeMatcher(new NoReportMatcher));
 }
 
 TEST(ProcessorFault, IllegalInstructionStopsWith216) {
@@ -151,17 +151,6 @@ TEST(ProcessorFault, ABrokenFrameChainEndsTheBacktraceQuietly) {
   EXPECT_EXIT((start_run(),
                run_error(106, reinterpret_cast<const void*>(&divide), &record)),
               ExitedWithCode(106), report_of(106, 1));
-}
-
-TEST(ProcessorFault, AFaultingProbeIsSkipped) {
-  install_exception_filter();
-  has_sse = true;
-  sse_probe_active = true;
-  asm volatile(".byte 0x0F, 0x0B, 0x90" ::: "memory");  // ud2, then a NOP
-  sse_probe_active = false;
-  remove_exception_filter();
-  EXPECT_FALSE(has_sse);
-  EXPECT_EQ(fault_level, 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "fpu/exception_filter.h"
 #include "fpu/fpu.h"
+#include "fpu/tests/processor_faults.h"
 
 namespace {
 
@@ -43,12 +46,11 @@ TEST_F(Filter, RecordsTheFaultAndDivertsAsThoughCalledFromIt) {
   EXPECT_TRUE(fault_resets[0]);
   EXPECT_EQ(context.instruction_pointer,
             reinterpret_cast<std::uintptr_t>(&fault_continuation));
-  // The stack as a call leaves it: the fault address as return address, on
-  // a 16-byte boundary before the push, below the interrupted stack.
+  // As a call leaves it: the fault address as return address, the stack
+  // aligned as on a routine's entry, below the interrupted stack.
   EXPECT_LT(context.stack_pointer, interrupted_stack);
-  EXPECT_EQ((context.stack_pointer + sizeof(std::uintptr_t)) % 16, 0u);
-  EXPECT_EQ(*reinterpret_cast<const std::uintptr_t*>(context.stack_pointer),
-            fault_address);
+  EXPECT_TRUE(aligned_as_on_entry(context.stack_pointer));
+  EXPECT_EQ(diverted_return_address(context), fault_address);
   EXPECT_EQ(context.frame_pointer, 0x1000u);
 }
 
@@ -86,21 +88,25 @@ TEST_F(Filter, PassesOnAFaultOnAnotherStackSegment) {
   EXPECT_EQ(fault_level, 0);
 }
 
+// Where a prefetch can fault (x86), the thread retries it; any other access
+// violation stops the run.
 TEST_F(Filter, APrefetchIsRetriedAndAnyOtherAccessViolationStops) {
-  const unsigned char prefetch[16] = {0x0F, 0x18, 0x00};
-  const unsigned char store[16] = {0x89, 0x07};
+  if (faulting_prefetch != nullptr) {
+    platform::FaultContext retried =
+        fault(platform::status_access_violation,
+              reinterpret_cast<std::uintptr_t>(faulting_prefetch));
+    EXPECT_EQ(processor_exception_filter(retried),
+              platform::continue_execution);
+    EXPECT_EQ(retried.instruction_pointer,
+              reinterpret_cast<std::uintptr_t>(faulting_prefetch));
+    EXPECT_EQ(fault_level, 0);
+  } else {
+    std::printf("No prefetch faults on this processor: nothing to retry.\n");
+  }
 
-  platform::FaultContext retried = fault(
-      platform::status_access_violation,
-      reinterpret_cast<std::uintptr_t>(prefetch));
-  EXPECT_EQ(processor_exception_filter(retried), platform::continue_execution);
-  EXPECT_EQ(retried.instruction_pointer,
-            reinterpret_cast<std::uintptr_t>(prefetch));
-  EXPECT_EQ(fault_level, 0);
-
-  platform::FaultContext stopped = fault(
-      platform::status_access_violation,
-      reinterpret_cast<std::uintptr_t>(store));
+  platform::FaultContext stopped =
+      fault(platform::status_access_violation,
+            reinterpret_cast<std::uintptr_t>(plain_store));
   EXPECT_EQ(processor_exception_filter(stopped), platform::continue_execution);
   ASSERT_EQ(fault_level, 1);
   EXPECT_EQ(fault_codes[0], 216);

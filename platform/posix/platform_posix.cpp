@@ -1,4 +1,5 @@
-// POSIX implementation of the platform interface (Linux x86-64).
+// POSIX implementation of the platform interface (Linux on x86-64 and
+// 64-bit ARM; what differs by processor is in processor_<arch>.cpp).
 //
 // Standard handles are the descriptors 0, 1 and 2. Reads and writes are
 // retried when a signal interrupts them; a write goes on with the rest of
@@ -7,7 +8,7 @@
 // same failure has there. Standard input on a terminal reads as a console
 // does (see read_terminal).
 #include "platform/platform.h"
-#include "platform/enter_as_call.h"
+#include "platform/posix/processor.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -202,18 +203,9 @@ alignas(16) unsigned char signal_stack[64 * 1024];
 // last pages the system keeps for it. Held statically; nothing is allocated.
 alignas(16) unsigned char reserve_stack[64 * 1024];
 
-// Code may keep data in the 128 bytes below the stack pointer; a diverted
-// thread must not overwrite them.
-constexpr std::uintptr_t red_zone = 128;
-
 // A memory fault this close to the stack pointer is a stack that has run
 // into its limit. Frames larger than this are not expected.
 constexpr std::uintptr_t stack_overflow_reach = 64 * 1024;
-
-// The trap number of an exception of the x87 unit (as opposed to SSE), and
-// the stack-fault flag of the x87 status word.
-constexpr greg_t x87_trap = 16;
-constexpr unsigned x87_stack_fault = 0x0040;
 
 std::uint32_t float_exception_code(const siginfo_t& info,
                                    const ucontext_t& context) {
@@ -228,10 +220,9 @@ std::uint32_t float_exception_code(const siginfo_t& info,
     case FPE_FLTINV: {
       // An overflow or underflow of the x87 register stack is reported as
       // an invalid operation with the stack-fault flag set.
-      const bool x87 = context.uc_mcontext.gregs[REG_TRAPNO] == x87_trap;
-      const auto* state = context.uc_mcontext.fpregs;
-      if (x87 && state != nullptr && (state->swd & x87_stack_fault) != 0)
+      if (processor::is_float_stack_fault(context)) {
         return status_float_stack_check;
+      }
       return status_float_invalid_operation;
     }
     default:  // the system could not tell which exception it was
@@ -250,22 +241,19 @@ std::uint32_t memory_exception_code(const siginfo_t& info,
 }
 
 std::uint32_t exception_code(int signal, const siginfo_t& info,
-                             const ucontext_t& context) {
+                             const ucontext_t& context,
+                             std::uintptr_t stack_pointer) {
   switch (signal) {
     case SIGFPE: return float_exception_code(info, context);
     case SIGILL:
       return info.si_code == ILL_PRVOPC ? status_privileged_instruction
                                         : status_illegal_instruction;
-    default: {
-      const greg_t stack_pointer = context.uc_mcontext.gregs[REG_RSP];
-      return memory_exception_code(info,
-                                   static_cast<std::uintptr_t>(stack_pointer));
-    }
+    default: return memory_exception_code(info, stack_pointer);
   }
 }
 
-// On x86-64 every thread's stack lies in the one flat segment, so there is no
-// foreign stack segment to guard against. The entry and every fault report
+// Every thread's stack lies in the one flat address space (a flat segment on
+// x86-64), so there is no foreign stack segment to guard against. The entry and every fault report
 // the same selector, and the filter's comparison never passes a fault on.
 constexpr std::uint32_t flat_stack_segment = 0;
 
@@ -300,24 +288,21 @@ void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
     siglongjmp(*guarded_copy_recovery, 1);
   }
   auto& context = *static_cast<ucontext_t*>(raw_context);
-  greg_t* registers = context.uc_mcontext.gregs;
   // A signal that a process sent (si_code 0 or below) is no processor fault.
   if (fault_filter == nullptr || info->si_code <= 0) {
     pass_on(signal, *info);
     return;
   }
   FaultContext fault;
-  fault.exception_code = exception_code(signal, *info, context);
-  fault.instruction_pointer = static_cast<std::uintptr_t>(registers[REG_RIP]);
-  fault.stack_pointer = static_cast<std::uintptr_t>(registers[REG_RSP]);
-  fault.frame_pointer = static_cast<std::uintptr_t>(registers[REG_RBP]);
+  processor::read_registers(context, fault);
+  fault.exception_code =
+      exception_code(signal, *info, context, fault.stack_pointer);
   fault.stack_segment = flat_stack_segment;
   if (fault_filter(fault) != continue_execution) {
     pass_on(signal, *info);
     return;
   }
-  registers[REG_RIP] = static_cast<greg_t>(fault.instruction_pointer);
-  registers[REG_RSP] = static_cast<greg_t>(fault.stack_pointer);
+  processor::write_registers(fault, context);
 }
 
 // The action of every fault signal while the filter is installed. A memory
@@ -363,8 +348,8 @@ void divert_into(FaultContext& fault, void (*routine)()) {
       fault.exception_code == status_stack_overflow
           ? reinterpret_cast<std::uintptr_t>(reserve_stack) +
                 sizeof reserve_stack
-          : fault.stack_pointer - red_zone;
-  enter_as_call(fault, top, routine);
+          : fault.stack_pointer - processor::red_zone;
+  processor::enter_as_call(fault, top, routine);
 }
 
 // ---------------------------------------------------------------- reading own memory

@@ -88,6 +88,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception) {
   fault.instruction_pointer = context.Eip;
   fault.stack_pointer = context.Esp;
   fault.frame_pointer = context.Ebp;
+  fault.link_register = 0;  // x86 keeps return addresses on the stack
   fault.stack_segment = context.SegSs;
   const std::int32_t verdict = fault_filter(fault);
   if (verdict == continue_execution) {

@@ -3,6 +3,7 @@
 #include "calculator/dialogue.h"
 #include "calculator/run.h"
 #include "console/text_stream.h"
+#include "fpu/extended.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/platform.h"
 
@@ -13,30 +14,12 @@ extern "C" void call_with_null_frame(void (*routine)());
 
 namespace {
 
-struct ControlSettings {
-  std::uint16_t x87;
-  std::uint32_t sse;
-};
-
-ControlSettings save_control() {
-  ControlSettings saved;
-  asm volatile("fnstcw %0" : "=m"(saved.x87));
-  asm volatile("stmxcsr %0" : "=m"(saved.sse));
-  return saved;
-}
-
-// The flags go first, so that loading a control word cannot raise an
-// exception the run left pending.
-void restore_control(const ControlSettings& saved) {
-  asm volatile("fnclex" ::: "memory");
-  asm volatile("fldcw %0" : : "m"(saved.x87) : "memory");
-  asm volatile("ldmxcsr %0" : : "m"(saved.sse) : "memory");
-}
-
-std::uint16_t x87_status() {
-  std::uint16_t status;
-  asm volatile("fnstsw %0" : "=m"(status));
-  return status;
+// The flags go first, so that loading a control word cannot leave an
+// exception of the run pending. (The run's masked mode leaves the SSE
+// control as it found it.)
+void restore_control(std::uint16_t saved) {
+  clear_exception_flags();
+  load_control_word(saved);
 }
 
 std::uint32_t run_to_exit() {
@@ -58,10 +41,10 @@ DialogueEnd run_dialogue_over_fake() {
   io_result = 0;
   platform::mark_console_program();
 
-  const ControlSettings saved = save_control();
+  const std::uint16_t saved = control_word();
   DialogueEnd end;
   end.exit_code = run_to_exit();
-  end.x87_status = x87_status();
+  end.exception_flags = exception_flags();
   restore_control(saved);
   return end;
 }

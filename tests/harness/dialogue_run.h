@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fpu/exception_flags.h"
 #include "platform/platform.h"
 
 // The handles the scripted platform gives the standard streams.
@@ -22,14 +23,11 @@ const std::string prompt_operation = "vvedit operaciyu";
 
 struct DialogueEnd {
   std::uint32_t exit_code;
-  // The x87 status word as the run left it. Its exception flags tell which
-  // exceptions the run's arithmetic and conversions raised, masked or not.
-  std::uint16_t x87_status;
+  // The unit's exception flags as the run left them: which exceptions the
+  // run's arithmetic and conversions raised (stopping_exception_flags, in
+  // fpu/exception_flags.h, are those the run's own mode stops at).
+  std::uint16_t exception_flags;
 };
-
-// x87 status flags of the exceptions the run's own mode turns into
-// run-time errors: invalid operation, division by zero, overflow.
-constexpr std::uint16_t x87_stopping_flags = 0x0001 | 0x0004 | 0x0008;
 
 // Starts the dialogue as the process entry does, with a null frame link, so
 // that every report ends its backtrace at run_dialogue as in the program,

@@ -7,20 +7,10 @@
 // exception stays masked, an exception leaves its flag in the status word
 // (the test reads it) and the value goes on as an infinity or a NaN.
 // Precision and rounding are the run's: 64-bit significand, to nearest.
-#include <cstdint>
-
+#include "fpu/extended.h"
 #include "fpu/fpu.h"
 
-namespace {
-
-// The unit's own state after FNINIT: every exception masked, 64-bit
-// significand, round to nearest.
-constexpr std::uint16_t all_masked_x87_control = 0x037F;
-
-}  // namespace
-
 void reset_fpu() {
-  asm volatile("fninit" ::: "memory");
-  const std::uint16_t control = all_masked_x87_control;
-  asm volatile("fldcw %0" : : "m"(control) : "memory");
+  initialise_unit();
+  load_control_word(all_masked_control);
 }

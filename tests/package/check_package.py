@@ -111,6 +111,19 @@ def has_interpreter(path):
                == program_interpreter for i in range(phnum))
 
 
+# Debian's names of the processors an ELF header's machine field names.
+DEBIAN_ARCHITECTURES = {3: "i386", 62: "amd64", 183: "arm64"}
+
+
+def debian_architecture(path):
+    """Debian's name for the processor the ELF program at `path` is built
+    for; a cross build's package is for the target, not for this machine."""
+    with open(path, "rb") as f:
+        header = f.read(20)
+    machine, = struct.unpack_from("<H", header, 18)
+    return DEBIAN_ARCHITECTURES.get(machine, f"machine {machine}")
+
+
 def check_install(check, args):
     prefix = fresh(os.path.join(args.work, "prefix"))
     subprocess.run(["cmake", "--install", args.build, "--prefix", prefix],
@@ -133,9 +146,7 @@ def check_deb(check, args):
     check.that(package is not None, "cpack made one .deb")
     if package is None:
         return None
-    architecture = subprocess.run(["dpkg", "--print-architecture"],
-                                  capture_output=True, text=True,
-                                  check=True).stdout.strip()
+    architecture = debian_architecture(os.path.join(args.build, "calculator"))
     check.that(os.path.basename(package) ==
                f"calculator_{args.version}_{architecture}.deb",
                f"package file {os.path.basename(package)}")

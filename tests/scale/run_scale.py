@@ -13,11 +13,14 @@ smaller one (the program reads through one fixed buffer). The peak is read
 while the program waits for the final Enter, after it has read everything
 else: its high-water mark of resident memory then covers the whole run.
 
-Usage: run_scale.py --program PATH [--megabytes N] [--lines N]
-The defaults are the full sizes: 100 MB and 10 million lines.
+Usage: run_scale.py --program PATH [--emulator CMD] [--megabytes N] [--lines N]
+The defaults are the full sizes: 100 MB and 10 million lines. With
+--emulator the program of another processor runs under that command, whose
+process's time and memory are measured.
 """
 import argparse
 import os
+import shlex
 import subprocess
 import sys
 import threading
@@ -73,12 +76,12 @@ def read_counter(pid, path, field):
     raise RuntimeError("no %s in /proc/%d/%s" % (field, pid, path))
 
 
-def run(program, pieces, final):
+def run(argv, pieces, final):
     """Runs the program with the pieces on a pipe, then `final` once it has
     read all of them; returns its output, exit code, CPU seconds, wall
     seconds and peak resident memory in kB."""
     start = time.monotonic()
-    child = subprocess.Popen([program], stdin=subprocess.PIPE,
+    child = subprocess.Popen(argv, stdin=subprocess.PIPE,
                              stdout=subprocess.PIPE)
     output = []
     drain = threading.Thread(target=lambda: output.append(child.stdout.read()))
@@ -108,10 +111,12 @@ def run(program, pieces, final):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="")
     parser.add_argument("--megabytes", type=int, default=100)
     parser.add_argument("--lines", type=int, default=10_000_000)
     args = parser.parse_args()
     size = args.megabytes * 1_000_000
+    argv = shlex.split(args.emulator) + [args.program]
     result = PROMPTS + b" 3.500\r\n"
 
     cases = [  # name, input, its size, expected output
@@ -133,7 +138,7 @@ def main():
     for name, make, amount, expected in cases:
         measured = []
         for n in (amount // 10, amount):
-            output, code, cpu, wall, peak = run(args.program, make(n), FINAL)
+            output, code, cpu, wall, peak = run(argv, make(n), FINAL)
             measured.append((cpu, peak))
             print("%11d %-28s exit %d, %.2f s CPU, %.2f s wall, %d kB peak"
                   % (n, name + ":", code, cpu, wall, peak))

@@ -10,10 +10,14 @@ bool is_accepted_prefix(unsigned char byte) {
   const unsigned low = byte & 0xFu;
   switch (byte >> 4) {
     case 0x2:
-    case 0x3: return (byte & 0x7u) == 6;  // 26 2E 36 3E
-    case 0x6: return low >= 4 && low <= 7;  // 64 65 66 67
-    case 0xF: return low == 0 || low == 2 || low == 3;  // F0 F2 F3
-    default: return false;
+    case 0x3:
+      return (byte & 0x7u) == 6;  // 26 2E 36 3E
+    case 0x6:
+      return low >= 4 && low <= 7;  // 64 65 66 67
+    case 0xF:
+      return low == 0 || low == 2 || low == 3;  // F0 F2 F3
+    default:
+      return false;
   }
 }
 

@@ -1,0 +1,25 @@
+# Cross build for 64-bit ARM Linux with Debian's aarch64-linux-gnu compilers.
+# Programs built here run on this machine under qemu-aarch64-static (user
+# mode): CTest and the end-to-end runner put it in front of every program.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_ASM_COMPILER aarch64-linux-gnu-gcc)
+
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The calculator is linked statically (CALCULATOR_STATIC); the test
+# programs find the ARM C and C++ libraries of the cross compilers, which
+# the emulator is pointed at.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    "qemu-aarch64-static;-L;${CMAKE_FIND_ROOT_PATH}")
+
+# GoogleTest for this target is compiled from the sources of Debian's
+# googletest package: cross/FindGTest.cmake answers find_package(GTest).
+list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/cross")

@@ -1,0 +1,65 @@
+// The build's extended arithmetic when it is the software one: Extended is
+// SoftExtended, computed on integers with the unit's results and flags,
+// delivered at the same points as the unit's exceptions.
+#pragma once
+
+#include <cstdint>
+
+#include "fpu/exception_flags.h"
+#include "fpu/extended_bits.h"
+#include "fpu/soft/soft_extended.h"
+
+using Extended = SoftExtended;
+
+constexpr ExtendedBits extended_bits(Extended value) {
+  const soft::Raw raw = value.raw();
+  return {(raw.sign_exponent & soft::sign_bit) != 0,
+          static_cast<std::uint16_t>(raw.sign_exponent & soft::exponent_field),
+          raw.significand};
+}
+
+constexpr Extended extended_from_bits(ExtendedBits bits) {
+  return Extended::from_raw(
+      {bits.significand,
+       static_cast<std::uint16_t>((bits.exponent & soft::exponent_field) |
+                                  (bits.sign ? soft::sign_bit : 0))});
+}
+
+// A constant written as a long double literal, as the unit would hold it.
+constexpr Extended extended_literal(long double value) {
+  return Extended::from_raw(soft::raw_of_constant(value));
+}
+
+// An explicit delivery point: an unmasked exception left pending by an
+// earlier operation stops the run here.
+[[gnu::always_inline]] inline void deliver_pending_exception() { soft_wait(); }
+
+// The same right after `value` has been computed.
+[[gnu::always_inline]] inline Extended deliver_pending_exception(
+    Extended value) {
+  soft_wait();
+  return value;
+}
+
+// The unit's exception flags, in the x87 layout.
+inline std::uint16_t exception_flags() {
+  return soft_unit.status & all_exception_flags;
+}
+
+// Clears the flags and any pending exception (FNCLEX).
+inline void clear_exception_flags() { soft_unit.status = 0; }
+
+inline std::uint16_t control_word() { return soft_unit.control; }
+
+// Loads a control word (FLDCW). Like the unit, this does not deliver a
+// pending exception; one left unmasked by it stays pending.
+inline void load_control_word(std::uint16_t control) {
+  soft_unit.control = control;
+  if ((soft_unit.status & ~control & all_exception_flags) != 0) {
+    soft_unit.status |= soft_pending_flag;
+  }
+}
+
+// Every flag and any pending exception discarded, every exception masked
+// (FNINIT).
+inline void initialise_unit() { soft_unit = {all_masked_control, 0}; }

@@ -1,0 +1,35 @@
+#include "fpu/tests/processor_faults.h"
+
+void write_through_null() {
+  asm volatile("strb wzr, [%0]" : : "r"(std::uintptr_t{0}) : "memory");
+}
+
+unsigned divide(unsigned dividend, unsigned divisor) {
+  unsigned quotient;
+  asm volatile("udiv %w0, %w1, %w2"
+               : "=r"(quotient)
+               : "r"(dividend), "r"(divisor));
+  return quotient;
+}
+
+// UDIV by zero gives zero; the processor has no such trap.
+const bool integer_division_by_zero_traps = false;
+
+// UDF #0, the permanently undefined instruction.
+void illegal_instruction() { asm volatile("udf #0"); }
+
+// PRFM never faults.
+const unsigned char* const faulting_prefetch = nullptr;
+
+// STR W0, [X1].
+const unsigned char plain_store[16] = {0x20, 0x00, 0x00, 0xB9};
+
+// A call leaves the return address in the link register.
+std::uintptr_t diverted_return_address(const platform::FaultContext& context) {
+  return context.link_register;
+}
+
+// The stack pointer stays on a 16-byte boundary.
+bool aligned_as_on_entry(std::uintptr_t stack_pointer) {
+  return stack_pointer % 16 == 0;
+}

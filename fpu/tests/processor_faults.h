@@ -1,0 +1,35 @@
+// The processor's own faulting instructions and call convention, for the
+// tests of the handler: one implementation per processor (x86/, aarch64/),
+// chosen by the build.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// A store through the null pointer.
+void write_through_null();
+
+// An unsigned integer division by the processor's own instruction.
+unsigned divide(unsigned dividend, unsigned divisor);
+
+// Whether that division traps on a zero divisor. It does on x86; on 64-bit
+// ARM it gives 0 and the program goes on.
+extern const bool integer_division_by_zero_traps;
+
+// An instruction the processor does not have.
+void illegal_instruction();
+
+// The 16 bytes of a prefetch instruction, which the filter lets the thread
+// retry; null where a prefetch never faults (64-bit ARM).
+extern const unsigned char* const faulting_prefetch;
+
+// The 16 bytes of a plain store, a fault of which stops the run.
+extern const unsigned char plain_store[16];
+
+// Where a routine the filter diverted into finds its return address: on
+// the stack (x86) or in the link register (64-bit ARM).
+std::uintptr_t diverted_return_address(const platform::FaultContext& context);
+
+// True when the stack pointer is aligned as a routine finds it on entry.
+bool aligned_as_on_entry(std::uintptr_t stack_pointer);

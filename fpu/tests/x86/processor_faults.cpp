@@ -1,0 +1,37 @@
+#include "fpu/tests/processor_faults.h"
+
+void write_through_null() {
+  asm volatile("movb $0, (%0)" : : "r"(std::uintptr_t{0}) : "memory");
+}
+
+unsigned divide(unsigned dividend, unsigned divisor) {
+  unsigned quotient;
+  asm volatile("xorl %%edx, %%edx\n\tdivl %2"
+               : "=a"(quotient)
+               : "a"(dividend), "r"(divisor)
+               : "edx", "cc");
+  return quotient;
+}
+
+const bool integer_division_by_zero_traps = true;
+
+void illegal_instruction() { asm volatile("ud2"); }
+
+namespace {
+const unsigned char prefetchnta[16] = {0x0F, 0x18, 0x00};
+}  // namespace
+
+const unsigned char* const faulting_prefetch = prefetchnta;
+
+// MOV [EDI], EAX.
+const unsigned char plain_store[16] = {0x89, 0x07};
+
+// A call pushes the return address.
+std::uintptr_t diverted_return_address(const platform::FaultContext& context) {
+  return *reinterpret_cast<const std::uintptr_t*>(context.stack_pointer);
+}
+
+// A 16-byte boundary before the call's push.
+bool aligned_as_on_entry(std::uintptr_t stack_pointer) {
+  return (stack_pointer + sizeof(std::uintptr_t)) % 16 == 0;
+}

@@ -1,0 +1,110 @@
+// The build's extended arithmetic when it is the x87 unit itself: Extended
+// is the compiler's long double, which g++ and clang keep on the unit.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "fpu/exception_flags.h"
+#include "fpu/extended_bits.h"
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double is the x87 extended format");
+
+using Extended = long double;
+
+// The value sits in the first ten bytes, little-endian: the significand,
+// then sign and exponent; the rest of sizeof(long double) is padding.
+inline ExtendedBits extended_bits(Extended value) {
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  std::uint64_t significand = 0;
+  std::memcpy(&significand, bytes, sizeof significand);
+  const std::uint16_t top =
+      static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
+  return {(top & 0x8000u) != 0, static_cast<std::uint16_t>(top & 0x7FFFu),
+          significand};
+}
+
+inline Extended extended_from_bits(ExtendedBits bits) {
+  unsigned char bytes[sizeof(Extended)] = {};
+  std::memcpy(bytes, &bits.significand, sizeof bits.significand);
+  const unsigned top = (bits.exponent & 0x7FFFu) | (bits.sign ? 0x8000u : 0u);
+  bytes[8] = static_cast<unsigned char>(top & 0xFFu);
+  bytes[9] = static_cast<unsigned char>(top >> 8);
+  Extended value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// A constant written as a long double literal: the compiler rounds it to
+// the unit's format.
+constexpr Extended extended_literal(long double value) { return value; }
+
+// |x| (FABS).
+inline Extended magnitude(Extended x) { return __builtin_fabsl(x); }
+
+// x truncated toward zero: FRNDINT with the rounding control switched to
+// truncation and back, as the compiler's own truncation does it.
+inline Extended truncated(Extended x) {
+  constexpr std::uint16_t toward_zero = 0x0C00;
+  std::uint16_t saved;
+  asm volatile("fnstcw %0" : "=m"(saved) : : "memory");
+  const auto truncating = static_cast<std::uint16_t>(saved | toward_zero);
+  asm volatile("fldcw %[truncating]\n\tfrndint\n\tfldcw %[saved]"
+               : "+t"(x)
+               : [truncating] "m"(truncating), [saved] "m"(saved)
+               : "memory");
+  return x;
+}
+
+// x rounded to nearest as a 32-bit integer: the unit stores it with its
+// own rounding, without switching the control word.
+inline std::int32_t rounded_int32(Extended x) {
+  std::int32_t value;
+  asm("fistpl %0" : "=m"(value) : "t"(x) : "st");
+  return value;
+}
+
+// Delivery points. The x87 unit raises an unmasked exception not in the
+// instruction that causes it but at the next one that waits for exceptions.
+// FWAIT is such an instruction: a pending exception surfaces here, in the
+// caller's own code, whatever the compiler emits around it. Memory is taken
+// as changed, so no load moves ahead of the wait.
+[[gnu::always_inline]] inline void deliver_pending_exception() {
+  asm volatile("fwait" ::: "memory");
+}
+
+// The same right after `value` has been computed: the value is bound to the
+// top of the x87 stack, so its computation cannot move past the wait.
+[[gnu::always_inline]] inline Extended deliver_pending_exception(
+    Extended value) {
+  asm volatile("fwait" : "+t"(value));
+  return value;
+}
+
+// The unit's exception flags (FNSTSW).
+inline std::uint16_t exception_flags() {
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  return status & all_exception_flags;
+}
+
+// Clears the flags and any pending exception (FNCLEX).
+inline void clear_exception_flags() { asm volatile("fnclex" ::: "memory"); }
+
+inline std::uint16_t control_word() {
+  std::uint16_t control;
+  asm volatile("fnstcw %0" : "=m"(control) : : "memory");
+  return control;
+}
+
+// FLDCW. A pending exception is not delivered by it.
+inline void load_control_word(std::uint16_t control) {
+  asm volatile("fldcw %0" : : "m"(control) : "memory");
+}
+
+// FNINIT: every flag and any pending exception discarded, the register
+// stack emptied, every exception masked.
+inline void initialise_unit() { asm volatile("fninit" ::: "memory"); }

@@ -1,0 +1,36 @@
+// What the POSIX fault handler needs to know of the processor: where the
+// saved context keeps the registers the filter sees, and how a thread is
+// made to enter a routine as though called. One implementation per
+// processor (processor_<arch>.cpp), chosen by the build.
+#pragma once
+
+#include <cstdint>
+#include <ucontext.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace processor {
+
+// Bytes below the stack pointer that the interrupted code may still use.
+extern const std::uintptr_t red_zone;
+
+// The instruction, stack and frame pointers (and the link register) saved
+// at the fault.
+void read_registers(const ucontext_t& context, FaultContext& fault);
+
+// The instruction and stack pointers (and the link register) the filter
+// chose, for the thread to resume with.
+void write_registers(const FaultContext& fault, ucontext_t& context);
+
+// True when a floating-point invalid operation was an overflow or underflow
+// of the x87 register stack (never on a processor without one).
+bool is_float_stack_fault(const ucontext_t& context);
+
+// The thread enters `routine` as though the interrupted instruction had
+// called it from a 16-byte aligned call site with its stack below `top`.
+void enter_as_call(FaultContext& fault, std::uintptr_t top,
+                   void (*routine)());
+
+}  // namespace processor
+}  // namespace platform

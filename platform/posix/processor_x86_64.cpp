@@ -1,0 +1,47 @@
+// The POSIX fault handler's view of x86-64.
+#include "platform/enter_as_call.h"
+#include "platform/posix/processor.h"
+
+namespace platform {
+namespace processor {
+
+// The System V ABI lets code keep data in the 128 bytes below the stack
+// pointer.
+const std::uintptr_t red_zone = 128;
+
+void read_registers(const ucontext_t& context, FaultContext& fault) {
+  const greg_t* registers = context.uc_mcontext.gregs;
+  fault.instruction_pointer = static_cast<std::uintptr_t>(registers[REG_RIP]);
+  fault.stack_pointer = static_cast<std::uintptr_t>(registers[REG_RSP]);
+  fault.frame_pointer = static_cast<std::uintptr_t>(registers[REG_RBP]);
+  fault.link_register = 0;
+}
+
+void write_registers(const FaultContext& fault, ucontext_t& context) {
+  greg_t* registers = context.uc_mcontext.gregs;
+  registers[REG_RIP] = static_cast<greg_t>(fault.instruction_pointer);
+  registers[REG_RSP] = static_cast<greg_t>(fault.stack_pointer);
+}
+
+namespace {
+
+// The trap number of an exception of the x87 unit (as opposed to SSE), and
+// the stack-fault flag of the x87 status word.
+constexpr greg_t x87_trap = 16;
+constexpr unsigned x87_stack_fault = 0x0040;
+
+}  // namespace
+
+bool is_float_stack_fault(const ucontext_t& context) {
+  const bool x87 = context.uc_mcontext.gregs[REG_TRAPNO] == x87_trap;
+  const auto* state = context.uc_mcontext.fpregs;
+  return x87 && state != nullptr && (state->swd & x87_stack_fault) != 0;
+}
+
+void enter_as_call(FaultContext& fault, std::uintptr_t top,
+                   void (*routine)()) {
+  platform::enter_as_call(fault, top, routine);
+}
+
+}  // namespace processor
+}  // namespace platform

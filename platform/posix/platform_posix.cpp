@@ -253,8 +253,9 @@ std::uint32_t exception_code(int signal, const siginfo_t& info,
 }
 
 // Every thread's stack lies in the one flat address space (a flat segment on
-// x86-64), so there is no foreign stack segment to guard against. The entry and every fault report
-// the same selector, and the filter's comparison never passes a fault on.
+// x86-64), so there is no foreign stack segment to guard against. The entry
+// and every fault report the same selector, and the filter's comparison
+// never passes a fault on.
 constexpr std::uint32_t flat_stack_segment = 0;
 
 void set_action(int signal, const struct sigaction& action) {
@@ -281,7 +282,9 @@ void pass_on(int signal, const siginfo_t& info) {
 // faults; null while no such copy runs.
 sigjmp_buf* volatile guarded_copy_recovery = nullptr;
 
-bool is_memory_fault(int signal) { return signal == SIGSEGV || signal == SIGBUS; }
+bool is_memory_fault(int signal) {
+  return signal == SIGSEGV || signal == SIGBUS;
+}
 
 void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
   if (guarded_copy_recovery != nullptr && is_memory_fault(signal)) {
@@ -352,7 +355,7 @@ void divert_into(FaultContext& fault, void (*routine)()) {
   processor::enter_as_call(fault, top, routine);
 }
 
-// ---------------------------------------------------------------- reading own memory
+// ------------------------------------------------------- reading own memory
 //
 // The backtrace follows links that may lead anywhere, and the prefetch check
 // reads the bytes at a faulting address: such a read must answer "not
@@ -369,9 +372,8 @@ namespace {
 // Every load is a volatile byte load made here, inside the guard, and none
 // is checked by the sanitizers, whose checks would report a null or wild
 // address instead of letting it fault.
-[[gnu::no_sanitize("address", "undefined")]] void copy_guarded_bytes(std::uintptr_t address,
-                                                     void* buffer,
-                                                     std::uint32_t size) {
+[[gnu::no_sanitize("address", "undefined")]] void copy_guarded_bytes(
+    std::uintptr_t address, void* buffer, std::uint32_t size) {
   const auto* from = reinterpret_cast<const volatile unsigned char*>(address);
   auto* to = static_cast<unsigned char*>(buffer);
   for (std::uint32_t i = 0; i < size; ++i) to[i] = from[i];

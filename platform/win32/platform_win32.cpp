@@ -148,11 +148,12 @@ bool read_committed_memory(std::uintptr_t address, void* buffer,
   if (end < address) return false;  // past the end of the address space
   for (std::uintptr_t next = address; next < end;) {
     MEMORY_BASIC_INFORMATION region;
-    if (VirtualQuery(reinterpret_cast<LPCVOID>(next), &region, sizeof region) == 0)
-      return false;
+    const auto at = reinterpret_cast<LPCVOID>(next);
+    if (VirtualQuery(at, &region, sizeof region) == 0) return false;
     if (region.State != MEM_COMMIT || !is_readable_protection(region.Protect))
       return false;
-    next = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    next = reinterpret_cast<std::uintptr_t>(region.BaseAddress) +
+           region.RegionSize;
   }
   std::memcpy(buffer, reinterpret_cast<const void*>(address), size);
   return true;

@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sandboxed PROGRAM [ARGUMENT...]\n");
     return 125;
   }
-  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]),
-                     filter};
+  constexpr auto length =
+      static_cast<unsigned short>(sizeof filter / sizeof filter[0]);
+  sock_fprog program{length, filter};
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return fail("no_new_privs");
   if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
     return fail("seccomp filter");

@@ -24,7 +24,9 @@ class TwoPages {
         VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE, PAGE_NOACCESS));
     VirtualAlloc(base_, page_, MEM_COMMIT, PAGE_READWRITE);
     std::memset(base_, fill, page_);
-    if (protection != 0) VirtualAlloc(base_ + page_, page_, MEM_COMMIT, protection);
+    if (protection != 0) {
+      VirtualAlloc(base_ + page_, page_, MEM_COMMIT, protection);
+    }
   }
   ~TwoPages() { VirtualFree(base_, 0, MEM_RELEASE); }
   TwoPages(const TwoPages&) = delete;
@@ -33,7 +35,8 @@ class TwoPages {
   // 16 bytes that start `before` bytes ahead of the second page.
   bool read_across(std::size_t before, unsigned char (&bytes)[16]) const {
     std::memset(bytes, 0, sizeof bytes);
-    const auto address = reinterpret_cast<std::uintptr_t>(base_ + page_ - before);
+    const auto address =
+        reinterpret_cast<std::uintptr_t>(base_ + page_ - before);
     return platform::read_committed_memory(address, bytes, sizeof bytes);
   }
 

@@ -45,7 +45,7 @@ fuzz:
 # kernel runs no 32-bit x86 code, inside the x86 test machine).
 win32:
 	cmake --preset win32 >/dev/null
-	cmake --build --preset win32 -j $(JOBS) --target calculator
+	cmake --build --preset win32 -j $(JOBS) --target calculator manual
 
 test-win32:
 	cmake --preset win32 >/dev/null
@@ -74,19 +74,35 @@ test-soft:
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
 
-# Installing, and the packages: build/release/calculator_<version>_amd64.deb
-# and build/win32/calculator-<version>-win32.zip (CPack).
-.PHONY: install package package-win32
+# Installing, and the packages, each into packages/ of its build:
+# calculator_<version>_amd64.deb and _arm64.deb with their -dbgsym packages,
+# and calculator-<version>-win32.zip (packaging/).
+.PHONY: install package package-aarch64 package-win32 release
 PREFIX ?= /usr/local
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
-package: build
-	cpack --preset release
+package:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target packages
 
-package-win32: win32
-	cpack --preset win32
+package-aarch64:
+	cmake --preset aarch64 >/dev/null
+	cmake --build --preset aarch64 -j $(JOBS) --target packages
+
+package-win32:
+	cmake --preset win32 >/dev/null
+	cmake --build --preset win32 -j $(JOBS) --target packages
+
+# Every package into dist/ with their SHA-256 sums. The same commit gives the
+# same bytes from any folder at any time: file times are the commit's date.
+release: package package-aarch64 package-win32
+	rm -rf dist
+	mkdir dist
+	cp build/release/packages/* build/aarch64/packages/* \
+	   build/win32/packages/* dist/
+	cd dist && sha256sum * > SHA256SUMS
 
 # Speed and memory beside snprintf, strtold, a minimal C program, awk and bc,
 # and the same program on the software extended arithmetic (Google

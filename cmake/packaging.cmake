@@ -31,6 +31,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   target_sources(calculator PRIVATE ${CMAKE_BINARY_DIR}/calculator.rc)
   set_source_files_properties(${CMAKE_BINARY_DIR}/calculator.rc PROPERTIES
                               OBJECT_DEPENDS ${CALCULATOR_MANIFEST})
+  # The header's time stamp stays 0, so that two builds of the same source
+  # give the same bytes (the checksum then follows the contents alone).
+  target_link_options(calculator PRIVATE -Wl,--no-insert-timestamp)
 
   # Windows has no manual pages: the manual as plain text, with the licence,
   # both with CR LF line ends, side by side with calculator.exe.

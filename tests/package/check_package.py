@@ -265,13 +265,15 @@ def check_deb(check, args, config):
                f"the debug file of build ID {identity!r} is in the package")
     address = report_address(args, path) if os.path.isfile(path) else None
     if address and os.path.isfile(debug_file):
-        named = subprocess.run([config["addr2line"], "-f", "-C", "-e",
+        # The address's routine and line, and those it was inlined into
+        # (on ARM the arithmetic's delivery point is inlined there).
+        named = subprocess.run([config["addr2line"], "-f", "-C", "-i", "-e",
                                 debug_file, address], capture_output=True,
                                text=True).stdout.splitlines()
-        check.that(named[:1] == ["run_dialogue()"] and
-                   named[1:2] and named[1].startswith(
-                       "/usr/src/calculator/calculator/dialogue.cpp:"),
-                   f"the report's address {address} is run_dialogue in "
+        check.that(named[-2:-1] == ["run_dialogue()"] and
+                   "/usr/src/calculator/calculator/dialogue.cpp:"
+                   in named[-1],
+                   f"the report's address {address} is in run_dialogue in "
                    f"dialogue.cpp ({named})")
     else:
         check.that(False, f"a report address ({address}) to look up")

@@ -6,15 +6,20 @@ JOBS ?= $(shell nproc)
 
 all: build
 
+# The program alone. A first configuration here leaves the tests out, so
+# that building and running the calculator needs only the compiler and
+# CMake; `make test` turns them on in the same folder, and from then on this
+# still builds only the program.
 build:
-	cmake --preset release >/dev/null
+	@test -f build/release/CMakeCache.txt || \
+	  cmake --preset release -DCALCULATOR_TESTS=OFF >/dev/null
 	cmake --build --preset release -j $(JOBS) --target calculator
 
 run: build
 	./build/release/calculator
 
 test:
-	cmake --preset release >/dev/null
+	cmake --preset release -DCALCULATOR_TESTS=ON >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
 
@@ -83,16 +88,19 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
-package:
-	cmake --preset release >/dev/null
+# A first configuration here leaves the tests out, as `make build` does: a
+# package needs the program alone.
+package: build
 	cmake --build --preset release -j $(JOBS) --target packages
 
 package-aarch64:
-	cmake --preset aarch64 >/dev/null
+	@test -f build/aarch64/CMakeCache.txt || \
+	  cmake --preset aarch64 -DCALCULATOR_TESTS=OFF >/dev/null
 	cmake --build --preset aarch64 -j $(JOBS) --target packages
 
 package-win32:
-	cmake --preset win32 >/dev/null
+	@test -f build/win32/CMakeCache.txt || \
+	  cmake --preset win32 -DCALCULATOR_TESTS=OFF >/dev/null
 	cmake --build --preset win32 -j $(JOBS) --target packages
 
 # Every package into dist/ with their SHA-256 sums. The same commit gives the

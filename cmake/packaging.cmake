@@ -68,7 +68,6 @@ endif()
 
 # What the package makers need to know of this build, in one file that the
 # packaging targets and the package tests both read.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(calculator_deb_architecture "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # Debian's name for the target's processor, not the building machine's.
@@ -101,12 +100,20 @@ elseif(calculator_deb_architecture AND CALCULATOR_STATIC)
   set(calculator_package_maker deb)
 endif()
 if(calculator_package_maker)
-  add_custom_target(packages
-    COMMAND ${Python3_EXECUTABLE}
-            ${PROJECT_SOURCE_DIR}/packaging/make_${calculator_package_maker}.py
-            --config ${CMAKE_BINARY_DIR}/packaging.json
-            --out ${CMAKE_BINARY_DIR}/packages
-    USES_TERMINAL)
+  # The program alone builds without Python; the package makers need it.
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    set(calculator_package_command ${Python3_EXECUTABLE}
+        ${PROJECT_SOURCE_DIR}/packaging/make_${calculator_package_maker}.py
+        --config ${CMAKE_BINARY_DIR}/packaging.json
+        --out ${CMAKE_BINARY_DIR}/packages)
+  else()
+    set(calculator_package_command ${CMAKE_COMMAND} -E echo
+        "Making the packages needs python3 (apt-get install python3)."
+        COMMAND ${CMAKE_COMMAND} -E false)
+  endif()
+  add_custom_target(packages COMMAND ${calculator_package_command}
+                    USES_TERMINAL)
   add_dependencies(packages calculator)
   if(TARGET manual)
     add_dependencies(packages manual)

@@ -20,11 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # A console program that needs nothing but the system's own DLLs: the C++
 # runtime and libgcc are linked in. The image always loads at its preferred
 # base (0x00400000), so the code addresses of the report repeat run to run.
-# The header's time stamp stays 0, so that two builds of the same source give
-# the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static -static-libgcc -static-libstdc++ -Wl,--disable-dynamicbase \
--Wl,--no-insert-timestamp")
+    "-static -static-libgcc -static-libstdc++ -Wl,--disable-dynamicbase")
 
 # Every test program of this build runs under Wine, in a Wine prefix of its
 # own inside the build folder.

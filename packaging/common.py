@@ -2,6 +2,7 @@
 file of a package carries, a staged install, and files made equal in time
 and permissions, so that the same commit gives the same package bytes from
 any folder at any time."""
+import argparse
 import email.utils
 import json
 import os
@@ -42,6 +43,21 @@ def source_date_epoch(source):
     except (OSError, subprocess.CalledProcessError):
         pass
     return changelog_date(source)
+
+
+def start():
+    """What every package maker begins with: its arguments (--config, the
+    build's packaging.json; --out, the folder for the packages), the build's
+    description, the out folder and a staging folder beside it, both
+    emptied, and the packages' date. Returns (config, out, stage, epoch)."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--config", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    config = load_config(args.config)
+    out = fresh(os.path.abspath(args.out))
+    stage = fresh(out + ".stage")
+    return config, out, stage, source_date_epoch(config["source"])
 
 
 def fresh(folder):

@@ -8,7 +8,6 @@ report's reader look up.
 
 Usage: make_deb.py --config BUILD/packaging.json --out FOLDER
 """
-import argparse
 import gzip
 import hashlib
 import os
@@ -144,14 +143,7 @@ def build_package(root, fields, out, epoch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--config", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    config = common.load_config(args.config)
-    out = common.fresh(os.path.abspath(args.out))
-    stage = common.fresh(out + ".stage")
-    epoch = common.source_date_epoch(config["source"])
+    config, out, stage, epoch = common.start()
     version = config["version"]
     architecture = config["deb_architecture"]
 

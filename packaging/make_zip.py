@@ -6,7 +6,6 @@ time the commit's date, so the same commit gives the same bytes.
 
 Usage: make_zip.py --config BUILD/packaging.json --out FOLDER
 """
-import argparse
 import os
 import shutil
 import time
@@ -19,14 +18,7 @@ ZIP_EPOCH = (1980, 1, 1, 0, 0, 0)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--config", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    config = common.load_config(args.config)
-    out = common.fresh(os.path.abspath(args.out))
-    stage = common.fresh(out + ".stage")
-    epoch = common.source_date_epoch(config["source"])
+    config, out, stage, epoch = common.start()
     folder = f"calculator-{config['version']}-win32"
 
     common.install(config["build"], stage, "/" + folder)

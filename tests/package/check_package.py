@@ -121,7 +121,7 @@ def check_reproducible(check, tree, times, date, build_paths):
     """Every time in the package is the commit's `date`, and no file (nor a
     compressed file's contents) holds the path of the source or the build
     folder."""
-    other = sorted(name for name, time in times.items() if time != date)
+    other = sorted(name for name, stamp in times.items() if stamp != date)
     check.that(not other, f"every file's time is the commit's date {date} "
                f"(others: {other})")
     leaking = []

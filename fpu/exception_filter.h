@@ -66,8 +66,10 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault);
 // unmasked stops the run as its fault would; otherwise nothing happens.
 void check_pending_exception(std::uintptr_t wait_address);
 
-// Steps 1 to 5 of fault_continuation, for a fault whose frame record at the
-// fault is known: the software unit's exceptions come here directly.
+// What fault_continuation does once it has the frame record at the fault:
+// chooses where the backtrace starts, pops the newest record, sets the mode
+// again where the record asks for it and stops the run. The software unit's
+// exceptions, whose frame record is known, come here directly.
 [[noreturn]] void stop_at_fault(const FrameRecord* fault_frame);
 
 // True when the bytes at the address are a PREFETCH, PREFETCHW or

@@ -709,10 +709,12 @@ def check_stack_at_its_end(program, results):
         code, out = got
         if got == want or (code == -signal.SIGSEGV and out == b""):
             return True
-        dialogue = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu"
-        stops = [dialogue[:end] + report_pattern(202)
-                 for end in (16, 32, len(dialogue))]
-        return code == 202 and any(re.fullmatch(stop, out) for stop in stops)
+        # A stack overflow inside the dialogue: after a prompt, one report
+        # with the backtrace from wherever the stack ran out.
+        overflow = (rb"(vvedit chuslo a=(vvedit chuslo b="
+                    rb"(vvedit operaciyu)?)?)Runtime error 202 at \$(?P<E>[0-9A-F]{8})\r\n"
+                    rb"  \$(?P=E)\r\n(  \$[0-9A-F]{8}\r\n)+\r\n")
+        return code == 202 and re.fullmatch(overflow, out) is not None
 
     smallest = next((kib for kib in range(4, 257)
                      if any(run(kib) == want for _ in range(5))), None)

@@ -55,9 +55,10 @@ std::uint16_t unmasked_flags(std::uint16_t status, std::uint16_t control) {
 // the point of delivery, and its record links to the frame record of the
 // code there, as a fault's would.
 [[gnu::noinline]] void deliver_soft_exception() {
+  const auto address =
+      reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
   stop_at_delivery(unmasked_flags(soft_unit.status, soft_unit.control),
-                   reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)),
-                   caller_frame_record());
+                   address, caller_frame_record());
 }
 
 // Kept out of line for the same frame record; the address is the wait's

@@ -18,7 +18,8 @@
 inline void start_run() {
   install_exception_filter();
   initialise_runtime();
-  report_out.handle = platform::standard_handle(platform::StandardHandle::error);
+  report_out.handle =
+      platform::standard_handle(platform::StandardHandle::error);
 }
 
 // The report of `code`, with `lines` backtrace lines, and nothing after it.

@@ -446,7 +446,8 @@ void divert_into(FaultContext& fault, void (*routine)()) {
 }
 
 void call_on_reserve_stack(void (*routine)()) {
-  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const auto here =
+      reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   if (on_reserve_stack(here)) {
     routine();
     __builtin_trap();

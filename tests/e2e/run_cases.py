@@ -712,7 +712,8 @@ def check_stack_at_its_end(program, results):
         # A stack overflow inside the dialogue: after a prompt, one report
         # with the backtrace from wherever the stack ran out.
         overflow = (rb"(vvedit chuslo a=(vvedit chuslo b="
-                    rb"(vvedit operaciyu)?)?)Runtime error 202 at \$(?P<E>[0-9A-F]{8})\r\n"
+                    rb"(vvedit operaciyu)?)?)"
+                    rb"Runtime error 202 at \$(?P<E>[0-9A-F]{8})\r\n"
                     rb"  \$(?P=E)\r\n(  \$[0-9A-F]{8}\r\n)+\r\n")
         return code == 202 and re.fullmatch(overflow, out) is not None
 

@@ -486,17 +486,16 @@ namespace {
 // for as long as it lasts, and the earlier actions come back after it.
 class MemoryFaultsHandled {
  public:
-  MemoryFaultsHandled()
-      : borrowed_(fault_filter == nullptr), handled_(memory_faults_handled) {
-    if (!borrowed_) return;
+  MemoryFaultsHandled() : handled_(memory_faults_handled) {
+    if (fault_filter != nullptr) return;
     const struct sigaction action = fault_action();
-    handled_ = sigaction(SIGSEGV, &action, &earlier_segv_) == 0 &&
-               sigaction(SIGBUS, &action, &earlier_bus_) == 0;
+    segv_borrowed_ = sigaction(SIGSEGV, &action, &earlier_segv_) == 0;
+    bus_borrowed_ = sigaction(SIGBUS, &action, &earlier_bus_) == 0;
+    handled_ = segv_borrowed_ && bus_borrowed_;
   }
   ~MemoryFaultsHandled() {
-    if (!borrowed_) return;
-    sigaction(SIGSEGV, &earlier_segv_, nullptr);
-    sigaction(SIGBUS, &earlier_bus_, nullptr);
+    if (segv_borrowed_) sigaction(SIGSEGV, &earlier_segv_, nullptr);
+    if (bus_borrowed_) sigaction(SIGBUS, &earlier_bus_, nullptr);
   }
   MemoryFaultsHandled(const MemoryFaultsHandled&) = delete;
   MemoryFaultsHandled& operator=(const MemoryFaultsHandled&) = delete;
@@ -504,8 +503,9 @@ class MemoryFaultsHandled {
   bool handled() const { return handled_; }
 
  private:
-  bool borrowed_;
   bool handled_;
+  bool segv_borrowed_ = false;
+  bool bus_borrowed_ = false;
   struct sigaction earlier_segv_;
   struct sigaction earlier_bus_;
 };

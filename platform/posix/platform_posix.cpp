@@ -14,6 +14,7 @@
 // start (mark_console_program, set_fault_filter) instead of assumed.
 #include "platform/platform.h"
 #include "platform/posix/processor.h"
+#include "platform/posix/sanitized_stack.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -413,6 +414,15 @@ std::uintptr_t reserve_stack_top() {
   return reinterpret_cast<std::uintptr_t>(reserve_stack) + sizeof reserve_stack;
 }
 
+// What call_on_reserve_stack calls, once the thread runs there.
+void (*routine_on_reserve_stack)() = nullptr;
+
+[[noreturn]] void enter_reserve_stack() {
+  complete_stack_switch();
+  routine_on_reserve_stack();
+  __builtin_trap();
+}
+
 }  // namespace
 
 bool set_fault_filter(FaultFilter filter) {
@@ -452,7 +462,9 @@ void call_on_reserve_stack(void (*routine)()) {
     routine();
     __builtin_trap();
   }
-  processor::call_on_stack(reserve_stack_top(), routine);
+  routine_on_reserve_stack = routine;
+  announce_stack_switch(reserve_stack, sizeof reserve_stack);
+  processor::call_on_stack(reserve_stack_top(), enter_reserve_stack);
 }
 
 // ------------------------------------------------------- reading own memory

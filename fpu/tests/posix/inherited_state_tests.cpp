@@ -12,6 +12,7 @@
 #include "fpu/extended.h"
 #include "fpu/tests/processor_faults.h"
 #include "fpu/tests/stopped_run.h"
+#include "platform/posix/sanitized_stack.h"
 
 namespace {
 
@@ -62,8 +63,22 @@ TEST(BlockedFaultSignals, EveryFaultStillStopsWithItsOwnCode) {
 }
 
 // Bytes of stack left to the routine above its limit: room for its own
-// frame and a few calls, none for a report.
-constexpr std::size_t stack_room = 768;
+// frame and a few calls, none for a report. The address sanitizer's own
+// runtime needs some 4 KiB more there (it runs at every call that does not
+// return, and when told of the stack switch); its build leaves it that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t sanitizer_room = 4096;
+#else
+constexpr std::size_t sanitizer_room = 0;
+#endif
+constexpr std::size_t stack_room = 768 + sanitizer_room;
+
+void (*routine_at_stack_end)() = nullptr;
+
+void enter_stack_end() {
+  platform::complete_stack_switch();
+  routine_at_stack_end();
+}
 
 // Runs `routine`, which must not return, on a stack of its own whose limit
 // is an inaccessible page `stack_room` bytes below its start, as a thread
@@ -80,7 +95,9 @@ void run_at_stack_end(void (*routine)()) {
   at_end.uc_stack.ss_sp = static_cast<char*>(pages) + page;
   at_end.uc_stack.ss_size = stack_room;
   at_end.uc_link = nullptr;
-  makecontext(&at_end, routine, 0);
+  routine_at_stack_end = routine;
+  makecontext(&at_end, enter_stack_end, 0);
+  platform::announce_stack_switch(at_end.uc_stack.ss_sp, stack_room);
   swapcontext(&caller, &at_end);
 }
 

@@ -31,6 +31,7 @@ import tempfile
 import time
 
 TIMEOUT = 20  # seconds; a run that takes longer counts as a hang
+SKIPPED = 77  # the exit code when every check was left out, each saying why
 # Under Wine in the x86 test machine (an emulated computer) a run takes a
 # second or two, and more while the host is busy.
 WINE_TIMEOUT = 60
@@ -740,24 +741,27 @@ def check_stack_at_its_end(program, results):
 
 
 def group_inherited(program, results, cases_path):
-    """What a parent leaves behind. Windows has no signal masks, no
-    non-blocking handles and no stack limit a parent could set: under Wine
-    only what reaches the program through Wine's own Linux process is
-    tried."""
+    """What a parent leaves behind."""
+    if program.wine:
+        # Windows has none of it: no signal masks, no file-size limit, no
+        # non-blocking mode for these handles, and a stack as large as the
+        # program's own header says.
+        results.skip("inherited signal mask and file-size limit",
+                     "they reach Wine's own Linux process, which Wine leaves "
+                     "as it finds them: a blocked SIGFPE or a write beyond "
+                     "the limit ends that process before the Windows "
+                     "program learns of anything, and a Windows program "
+                     "cannot change its Linux process's signals")
+        results.skip("non-blocking handles and a stack at its end",
+                     "a Windows handle has no non-blocking mode, and a "
+                     "Windows program's stack is as large as its own header "
+                     "says, whatever its parent's limits")
+        return
     cases = load_cases(cases_path)
     check_blocked_signals(program, results, cases)
     check_file_size_limit(program, results, cases)
-    if program.wine:
-        results.skip("non-blocking handles",
-                     "a Windows handle has no non-blocking mode; Wine "
-                     "waits on its Linux descriptors itself")
-    else:
-        check_nonblocking_handles(program, results)
-    if program.wine:
-        results.skip("stack at its end",
-                     "a Windows program's stack is as large as its own "
-                     "header says, whatever its parent's limits")
-    elif program.argv[0] != program.path:
+    check_nonblocking_handles(program, results)
+    if program.argv[0] != program.path:
         results.skip("stack at its end",
                      "the emulator gives the program a stack of its own, "
                      "whatever the limit its parent set")
@@ -801,7 +805,13 @@ def main():
             group_terminal(program, results)
     print(f"{results.passed} passed, {results.failed} failed, "
           f"{results.skipped} skipped")
-    return 1 if results.failed or not results.passed else 0
+    if results.failed:
+        return 1
+    if not results.passed:
+        # Nothing ran: not run (CTest's SKIP_RETURN_CODE) where every check
+        # said why it was left out, a failure where nothing was checked.
+        return SKIPPED if results.skipped else 1
+    return 0
 
 
 if __name__ == "__main__":

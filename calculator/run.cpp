@@ -26,9 +26,8 @@ void flush_if_output(TextStream& stream) {
   if (stream.mode == StreamMode::output) flush_stream(stream);
 }
 
-}  // namespace
-
-void finish_run() {
+// The end of the run after the dialogue's last step or a stop.
+[[noreturn]] void finish_here() {
   if (error_address != nullptr) write_error_report();
   flush_if_output(console_out);
   flush_if_output(error_out);
@@ -41,3 +40,10 @@ void finish_run() {
   remove_exception_filter();
   platform::exit_process(static_cast<std::uint32_t>(exit_code));
 }
+
+}  // namespace
+
+// A stop where the thread's stack is at its end (a parent's small stack
+// limit) still has room for the whole report: the end of the run goes on on
+// the platform's reserve stack, where a fault's continuation goes on too.
+void finish_run() { platform::call_on_reserve_stack(finish_here); }

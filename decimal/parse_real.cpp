@@ -154,9 +154,12 @@ ParsedReal rejected(const Cursor& cursor) {
 
   // 8. A large scale in two pieces, so that a result inside the range is
   //    reached although its power of ten is not (1e-4940 is 1 / 10^4930
-  //    / 10^10).
+  //    / 10^10). The first piece overflows for a large mantissa (1000e4931):
+  //    the wait delivers that here, not at whichever instruction of the
+  //    second piece comes next.
   if (n > first_power_step) {
-    value = scale(value, power_of_ten(first_power_step), divide);
+    value = deliver_pending_exception(
+        scale(value, power_of_ten(first_power_step), divide));
     n = n - first_power_step;
   }
 

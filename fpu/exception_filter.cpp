@@ -14,8 +14,13 @@ std::uint32_t entry_stack_segment = 0;
 
 void install_exception_filter() {
   entry_stack_segment = platform::stack_segment();
-  platform::set_fault_filter(processor_exception_filter);
   soft_exception_handler = deliver_soft_exception;
+  // Where the system refuses the handler, the arithmetic's exceptions must
+  // not become faults that nothing takes: they are met at the delivery
+  // points instead, which stop the run where the faults would have.
+  if (!platform::set_fault_filter(processor_exception_filter)) {
+    check_at_delivery_points(check_pending_exception);
+  }
 }
 
 void remove_exception_filter() {

@@ -60,6 +60,12 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault);
 // delivered where the exception met an operation or a delivery point.
 [[noreturn]] void deliver_soft_exception();
 
+// The check of checked delivery (fpu/extended.h), installed where the filter
+// cannot be: at the delivery point whose wait is at `wait_address`, an
+// exception whose flag is set and which the control word in force leaves
+// unmasked stops the run as its fault would; otherwise nothing happens.
+void check_pending_exception(std::uintptr_t wait_address);
+
 // What fault_continuation does once it has the frame record at the fault:
 // chooses where the backtrace starts, pops the newest record, sets the mode
 // again where the record asks for it and stops the run. The software unit's

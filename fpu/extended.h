@@ -12,6 +12,8 @@
 //   deliver_pending_exception(): an explicit delivery point.
 //   exception_flags, clear_exception_flags, control_word,
 //   load_control_word, initialise_unit: the unit's state.
+//   check_at_delivery_points(check): where no handler takes the processor's
+//     faults, the unit's exceptions are met at the delivery points instead.
 #pragma once
 
 #include <extended_arithmetic.h>

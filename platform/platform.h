@@ -25,8 +25,10 @@ enum class StandardHandle : std::int32_t {
 constexpr std::uint32_t error_invalid_handle = 6;
 constexpr std::uint32_t error_broken_pipe = 109;
 
-// Marks the run as a console program. On POSIX this also ignores SIGPIPE, so
-// that a write into a pipe without a reader fails instead of ending the run.
+// Marks the run as a console program. On POSIX this also makes the signals
+// a write can raise harmless, whatever the parent left them as: a write into
+// a pipe without a reader, or beyond the file-size limit, then fails instead
+// of ending the run.
 void mark_console_program();
 
 Handle standard_handle(StandardHandle which);
@@ -113,7 +115,10 @@ constexpr std::int32_t continue_search = 0;      // the system's own handling
 using FaultFilter = std::int32_t (*)(FaultContext& fault);
 
 // Installs the filter for every later fault; a null filter removes it.
-void set_fault_filter(FaultFilter filter);
+// False when the system refused to install it (a sandbox that forbids the
+// calls): no fault of the arithmetic then reaches the filter, and the run
+// must not let one become a fault (checked delivery, fpu/extended.h).
+bool set_fault_filter(FaultFilter filter);
 
 // The stack-segment selector of the calling thread, zero-extended; the same
 // value a FaultContext of this thread carries.
@@ -123,8 +128,17 @@ std::uint32_t stack_segment();
 // called from the interrupted instruction: the interrupted instruction
 // pointer becomes its return address (pushed on x86, in the link register on
 // 64-bit ARM), and every other register but the stack and instruction
-// pointers keeps its value at the fault. The routine must not return.
+// pointers keeps its value at the fault. The routine must not return. Where
+// the platform keeps a reserve stack (call_on_reserve_stack), the routine
+// runs on it.
 void divert_into(FaultContext& fault, void (*routine)());
+
+// Calls `routine`, which must not return, where the end of the run does not
+// depend on what is left of the thread's own stack: on POSIX on a reserve
+// stack held by the program (a parent may have set a stack limit that leaves
+// the thread next to nothing), below the caller when it already runs there;
+// on Windows, whose stack size is the program's own, on the caller's stack.
+[[noreturn]] void call_on_reserve_stack(void (*routine)());
 
 // Copies `size` bytes at `address` of this process into `buffer`. False,
 // instead of a fault, when any of them cannot be read.

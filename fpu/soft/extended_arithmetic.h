@@ -63,3 +63,8 @@ inline void load_control_word(std::uint16_t control) {
 // Every flag and any pending exception discarded, every exception masked
 // (FNINIT).
 inline void initialise_unit() { soft_unit = {all_masked_control, 0}; }
+
+// The software unit always meets its exceptions at its own operations and
+// delivery points, with no processor fault involved: where no handler takes
+// the processor's faults, nothing changes for it.
+inline void check_at_delivery_points(void (*)(std::uintptr_t)) {}

@@ -4,76 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "calculator/dialogue.h"
 #include "calculator/run.h"
-#include "console/text_stream.h"
 #include "fpu/exception_filter.h"
-#include "fpu/fpu.h"
 #include "fpu/tests/processor_faults.h"
-#include "tests/support/report_shape.h"
+#include "fpu/tests/stopped_run.h"
 
 namespace {
-
-// The start-up of a run, with the report going to standard error, which is
-// where a death test reads the child's output.
-void start_run() {
-  install_exception_filter();
-  initialise_runtime();
-  report_out.handle = platform::standard_handle(platform::StandardHandle::error);
-}
-
-// The report of `code`, with `lines` backtrace lines. Anything before the
-// report (a sanitizer's warning) is not looked at.
-bool is_report(const std::string& output, int code, int lines) {
-  const std::size_t start = output.find("Runtime error ");
-  return start != std::string::npos &&
-         report_shape::is_report(output.substr(start),
-                                 static_cast<std::uint32_t>(code), lines);
-}
-
-class ReportMatcher : public ::testing::MatcherInterface<const std::string&> {
- public:
-  ReportMatcher(int code, int lines) : code_(code), lines_(lines) {}
-  bool MatchAndExplain(const std::string& output,
-                       ::testing::MatchResultListener*) const override {
-    return is_report(output, code_, lines_);
-  }
-  void DescribeTo(std::ostream* os) const override {
-    *os << "is the report of run-time error " << code_;
-  }
-
- private:
-  int code_;
-  int lines_;
-};
-
-::testing::Matcher<const std::string&> report_of(
-    int code, int lines = report_shape::any_backtrace) {
-  return ::testing::MakeMatcher(new ReportMatcher(code, lines));
-}
-
-class NoReportMatcher
-    : public ::testing::MatcherInterface<const std::string&> {
- public:
-  bool MatchAndExplain(const std::string& output,
-                       ::testing::MatchResultListener*) const override {
-    return output.find("Runtime error") == std::string::npos;
-  }
-  void DescribeTo(std::ostream* os) const override {
-    *os << "holds no report";
-  }
-};
-
-volatile int never = -1;
-
-[[gnu::noinline]] int recurse(int depth) {
-  volatile char frame[512];
-  frame[0] = static_cast<char>(depth);
-  if (depth == never) return 0;
-  return recurse(depth + 1) + frame[0];
-}
 
 using ::testing::ExitedWithCode;
 

@@ -49,8 +49,11 @@ TEST_F(Filter, RecordsTheFaultAndDivertsAsThoughCalledFromIt) {
   EXPECT_EQ(context.instruction_pointer,
             reinterpret_cast<std::uintptr_t>(&fault_continuation));
   // As a call leaves it: the fault address as return address, the stack
-  // aligned as on a routine's entry, below the interrupted stack.
-  EXPECT_LT(context.stack_pointer, interrupted_stack);
+  // aligned as on a routine's entry, and the interrupted frames untouched
+  // (the diversion goes below them, or onto a reserve stack elsewhere).
+  const auto frames_end = reinterpret_cast<std::uintptr_t>(stack + 64);
+  EXPECT_FALSE(context.stack_pointer >= interrupted_stack &&
+               context.stack_pointer < frames_end);
   EXPECT_TRUE(aligned_as_on_entry(context.stack_pointer));
   EXPECT_EQ(diverted_return_address(context), fault_address);
   EXPECT_EQ(context.frame_pointer, 0x1000u);

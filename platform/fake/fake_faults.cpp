@@ -13,12 +13,22 @@ FaultFilter installed_filter = nullptr;
 
 }  // namespace
 
-void set_fault_filter(FaultFilter filter) { installed_filter = filter; }
+bool set_fault_filter(FaultFilter filter) {
+  installed_filter = filter;
+  return true;
+}
 
 std::uint32_t stack_segment() { return 0; }
 
 void divert_into(FaultContext& fault, void (*routine)()) {
   enter_as_call(fault, fault.stack_pointer, routine);
+}
+
+// On the caller's stack: the scripted exit leaves by an exception, which
+// must pass through the caller's frames.
+void call_on_reserve_stack(void (*routine)()) {
+  routine();
+  __builtin_trap();
 }
 
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {

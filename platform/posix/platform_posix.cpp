@@ -2,21 +2,30 @@
 // 64-bit ARM; what differs by processor is in processor_<arch>.cpp).
 //
 // Standard handles are the descriptors 0, 1 and 2. Reads and writes are
-// retried when a signal interrupts them; a write goes on with the rest of
-// its bytes after a partial count, so that like WriteFile it writes all of
-// them or fails. Failures are reported as the Windows error code that the
-// same failure has there. Standard input on a terminal reads as a console
-// does (see read_terminal).
+// retried when a signal interrupts them, and wait when a non-blocking
+// descriptor has nothing for them yet; a write goes on with the rest of its
+// bytes after a partial count, so that like WriteFile it writes all of them
+// or fails. Failures are reported as the Windows error code that the same
+// failure has there. Standard input on a terminal reads as a console does
+// (see read_terminal).
+//
+// A process inherits more than its handles: a signal mask, signal actions,
+// resource limits, descriptor flags. What the run depends on is made true at
+// start (mark_console_program, set_fault_filter) instead of assumed.
 #include "platform/platform.h"
 #include "platform/posix/processor.h"
+#include "platform/posix/sanitized_stack.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <ucontext.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
-#include <sys/stat.h>
-#include <ucontext.h>
-#include <unistd.h>
 
 extern "C" const char __ehdr_start;  // first byte of the loaded executable
 
@@ -46,9 +55,38 @@ std::uint32_t windows_error_from_errno(int error) {
 
 void fail_with(int error) { last_error_code = windows_error_from_errno(error); }
 
+struct sigaction action_of(void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
+template <int N>
+sigset_t set_of(const int (&signals)[N]) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : signals) sigaddset(&set, signal);
+  return set;
+}
+
+// The signals a write raises where it fails: SIGPIPE into a pipe without a
+// reader, SIGXFSZ beyond the file-size limit.
+constexpr int write_signals[] = {SIGPIPE, SIGXFSZ};
+
 }  // namespace
 
-void mark_console_program() { std::signal(SIGPIPE, SIG_IGN); }
+// Either signal would end the process where its write should fail (EPIPE,
+// EFBIG) and stop the run with 101. Each is ignored and blocked, whatever
+// the parent left: either one alone makes it harmless, and a sandbox may
+// refuse one of the two calls (a blocked signal stays pending, unseen).
+void mark_console_program() {
+  const sigset_t blocked = set_of(write_signals);
+  sigprocmask(SIG_BLOCK, &blocked, nullptr);
+  const struct sigaction ignored = action_of(SIG_IGN);
+  for (int signal : write_signals) sigaction(signal, &ignored, nullptr);
+}
 
 Handle standard_handle(StandardHandle which) {
   switch (which) {
@@ -67,6 +105,29 @@ bool is_character_device(Handle handle) {
 
 namespace {
 
+// A descriptor may be non-blocking (O_NONBLOCK belongs to the open file,
+// which a parent shares with the program and may have set): where a read or
+// write would wait, it answers EAGAIN instead. The wait is made here, until
+// the descriptor is ready, so that every handle behaves as a blocking one.
+// The flag itself is left alone: the parent still uses the open file.
+// True when the call may be retried; false, with the reason recorded, when
+// it failed otherwise.
+bool retry_after(int error, int descriptor, short ready_for) {
+  if (error == EAGAIN || error == EWOULDBLOCK) {
+    pollfd request{descriptor, ready_for, 0};
+    while (poll(&request, 1, -1) < 0) {
+      if (errno != EINTR) {
+        fail_with(errno);
+        return false;
+      }
+    }
+    return true;
+  }
+  if (error == EINTR) return true;
+  fail_with(error);
+  return false;
+}
+
 bool read_descriptor(int descriptor, void* buffer, std::uint32_t size,
                      std::uint32_t& delivered) {
   delivered = 0;
@@ -76,10 +137,7 @@ bool read_descriptor(int descriptor, void* buffer, std::uint32_t size,
       delivered = static_cast<std::uint32_t>(got);
       return true;
     }
-    if (errno != EINTR) {
-      fail_with(errno);
-      return false;
-    }
+    if (!retry_after(errno, descriptor, POLLIN)) return false;
   }
 }
 
@@ -138,16 +196,16 @@ bool read_file(Handle handle, void* buffer, std::uint32_t size,
 bool write_file(Handle handle, const void* bytes, std::uint32_t count,
                 std::uint32_t& written) {
   written = 0;
+  const int descriptor = static_cast<int>(handle);
   const char* next = static_cast<const char*>(bytes);
   while (written < count) {
-    ssize_t put = write(static_cast<int>(handle), next + written,
-                        count - written);
+    ssize_t put = write(descriptor, next + written, count - written);
     if (put > 0) {
       written += static_cast<std::uint32_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      fail_with(put < 0 ? errno : EIO);
+    } else if (put == 0) {
+      fail_with(EIO);
+      return false;
+    } else if (!retry_after(errno, descriptor, POLLOUT)) {
       return false;
     }
   }
@@ -187,20 +245,31 @@ void exit_process(std::uint32_t code) {
 // there. When the filter passes the fault on, the handler restores the
 // signal's default action and returns: the faulting instruction runs again,
 // faults again, and the process ends the system's way.
+//
+// The signal mask carries over exec: a parent may have blocked these
+// signals, and a fault whose signal is blocked ends the process whatever its
+// action. Installing the handler unblocks them.
 
 namespace {
 
 FaultFilter fault_filter = nullptr;
 
-constexpr int fault_signals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+constexpr int memory_fault_signals[] = {SIGSEGV, SIGBUS};
+constexpr int other_fault_signals[] = {SIGFPE, SIGILL};
+
+// True while the handler takes the memory faults: only then may a guarded
+// copy (read_own_memory) let a load fault.
+bool memory_faults_handled = false;
 
 // The handler runs on a stack of its own, so that a thread that has used up
 // its stack can still be handled.
 alignas(16) unsigned char signal_stack[64 * 1024];
 
-// A thread that has used up its stack cannot be diverted onto it: it goes on
-// here instead, as a Windows thread that overflowed its stack goes on in the
-// last pages the system keeps for it. Held statically; nothing is allocated.
+// A fault's continuation and the end of the run go on here, not on the
+// thread's own stack, which may be at its end: a stack overflow, or any
+// fault or stop in the last bytes a parent's small stack limit leaves. (A
+// Windows thread that overflowed its stack goes on in the last pages the
+// system keeps for it.) Held statically; nothing is allocated.
 alignas(16) unsigned char reserve_stack[64 * 1024];
 
 // A memory fault this close to the stack pointer is a stack that has run
@@ -258,23 +327,12 @@ std::uint32_t exception_code(int signal, const siginfo_t& info,
 // never passes a fault on.
 constexpr std::uint32_t flat_stack_segment = 0;
 
-void set_action(int signal, const struct sigaction& action) {
-  sigaction(signal, &action, nullptr);
-}
-
-struct sigaction default_action() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  return action;
-}
-
 // The system's own handling: the default action of the signal. A fault
 // recurs when the handler returns; a signal that a process sent is sent
 // again, and arrives once the handler has returned.
 void pass_on(int signal, const siginfo_t& info) {
-  set_action(signal, default_action());
+  const struct sigaction defaults = action_of(SIG_DFL);
+  sigaction(signal, &defaults, nullptr);
   if (info.si_code <= 0) raise(signal);
 }
 
@@ -331,28 +389,82 @@ void set_signal_stack(bool in_use) {
   sigaltstack(&stack, nullptr);
 }
 
+// The action for both signals, which are then unblocked; false when either
+// call is refused.
+bool handle(const int (&signals)[2], const struct sigaction& action) {
+  bool installed = true;
+  for (int signal : signals) {
+    installed = sigaction(signal, &action, nullptr) == 0 && installed;
+  }
+  const sigset_t unblocked = set_of(signals);
+  return sigprocmask(SIG_UNBLOCK, &unblocked, nullptr) == 0 && installed;
+}
+
+void restore_default(const int (&signals)[2]) {
+  const struct sigaction defaults = action_of(SIG_DFL);
+  for (int signal : signals) sigaction(signal, &defaults, nullptr);
+}
+
+bool on_reserve_stack(std::uintptr_t address) {
+  const auto bottom = reinterpret_cast<std::uintptr_t>(reserve_stack);
+  return address > bottom && address <= bottom + sizeof reserve_stack;
+}
+
+std::uintptr_t reserve_stack_top() {
+  return reinterpret_cast<std::uintptr_t>(reserve_stack) + sizeof reserve_stack;
+}
+
+// What call_on_reserve_stack calls, once the thread runs there.
+void (*routine_on_reserve_stack)() = nullptr;
+
+[[noreturn]] void enter_reserve_stack() {
+  complete_stack_switch();
+  routine_on_reserve_stack();
+  __builtin_trap();
+}
+
 }  // namespace
 
-void set_fault_filter(FaultFilter filter) {
+bool set_fault_filter(FaultFilter filter) {
   fault_filter = filter;
   if (filter == nullptr) {
-    for (int signal : fault_signals) set_action(signal, default_action());
+    memory_faults_handled = false;
+    restore_default(memory_fault_signals);
+    restore_default(other_fault_signals);
     set_signal_stack(false);
-    return;
+    return true;
   }
+  // Where the signal stack is refused the handler runs on the thread's own
+  // stack; only a stack overflow then goes unhandled.
   set_signal_stack(true);
-  for (int signal : fault_signals) set_action(signal, fault_action());
+  const struct sigaction action = fault_action();
+  memory_faults_handled = handle(memory_fault_signals, action);
+  const bool others_handled = handle(other_fault_signals, action);
+  return memory_faults_handled && others_handled;
 }
 
 std::uint32_t stack_segment() { return flat_stack_segment; }
 
+// A fault while the end of the run already uses the reserve stack (during
+// the report) goes on below the interrupted code there, whose frames stay
+// as they are.
 void divert_into(FaultContext& fault, void (*routine)()) {
-  const std::uintptr_t top =
-      fault.exception_code == status_stack_overflow
-          ? reinterpret_cast<std::uintptr_t>(reserve_stack) +
-                sizeof reserve_stack
-          : fault.stack_pointer - processor::red_zone;
+  const std::uintptr_t top = on_reserve_stack(fault.stack_pointer)
+                                 ? fault.stack_pointer - processor::red_zone
+                                 : reserve_stack_top();
   processor::enter_as_call(fault, top, routine);
+}
+
+void call_on_reserve_stack(void (*routine)()) {
+  const auto here =
+      reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (on_reserve_stack(here)) {
+    routine();
+    __builtin_trap();
+  }
+  routine_on_reserve_stack = routine;
+  announce_stack_switch(reserve_stack, sizeof reserve_stack);
+  processor::call_on_stack(reserve_stack_top(), enter_reserve_stack);
 }
 
 // ------------------------------------------------------- reading own memory
@@ -366,6 +478,9 @@ void divert_into(FaultContext& fault, void (*routine)()) {
 // own fault handler instead: a load that faults makes the handler resume the
 // copy's failure path. That needs no system call while the handler is
 // installed (the whole run), and answers the same inside a sandbox and out.
+// Where the handler could not be installed (a sandbox that refuses the
+// calls), no load may fault: the system copies instead, and where it refuses
+// that too, nothing counts as readable and the walk ends there.
 
 namespace {
 
@@ -383,30 +498,44 @@ namespace {
 // for as long as it lasts, and the earlier actions come back after it.
 class MemoryFaultsHandled {
  public:
-  MemoryFaultsHandled() : borrowed_(fault_filter == nullptr) {
-    if (!borrowed_) return;
+  MemoryFaultsHandled() : handled_(memory_faults_handled) {
+    if (fault_filter != nullptr) return;
     const struct sigaction action = fault_action();
-    sigaction(SIGSEGV, &action, &earlier_segv_);
-    sigaction(SIGBUS, &action, &earlier_bus_);
+    segv_borrowed_ = sigaction(SIGSEGV, &action, &earlier_segv_) == 0;
+    bus_borrowed_ = sigaction(SIGBUS, &action, &earlier_bus_) == 0;
+    handled_ = segv_borrowed_ && bus_borrowed_;
   }
   ~MemoryFaultsHandled() {
-    if (!borrowed_) return;
-    sigaction(SIGSEGV, &earlier_segv_, nullptr);
-    sigaction(SIGBUS, &earlier_bus_, nullptr);
+    if (segv_borrowed_) sigaction(SIGSEGV, &earlier_segv_, nullptr);
+    if (bus_borrowed_) sigaction(SIGBUS, &earlier_bus_, nullptr);
   }
   MemoryFaultsHandled(const MemoryFaultsHandled&) = delete;
   MemoryFaultsHandled& operator=(const MemoryFaultsHandled&) = delete;
 
+  bool handled() const { return handled_; }
+
  private:
-  bool borrowed_;
+  bool handled_;
+  bool segv_borrowed_ = false;
+  bool bus_borrowed_ = false;
   struct sigaction earlier_segv_;
   struct sigaction earlier_bus_;
 };
 
+// The system's copy fails, instead of faulting, on memory it cannot read.
+bool copy_through_system(std::uintptr_t address, void* buffer,
+                         std::uint32_t size) {
+  iovec local{buffer, size};
+  iovec remote{reinterpret_cast<void*>(address), size};
+  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) ==
+         static_cast<ssize_t>(size);
+}
+
 }  // namespace
 
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {
-  const MemoryFaultsHandled handled;
+  const MemoryFaultsHandled guard;
+  if (!guard.handled()) return copy_through_system(address, buffer, size);
   sigjmp_buf recovery;
   if (sigsetjmp(recovery, 0) != 0) {
     guarded_copy_recovery = nullptr;

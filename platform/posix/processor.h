@@ -32,5 +32,9 @@ bool is_float_stack_fault(const ucontext_t& context);
 void enter_as_call(FaultContext& fault, std::uintptr_t top,
                    void (*routine)());
 
+// Calls `routine`, which must not return, with the stack pointer moved to
+// `top` (aligned down to 16 bytes). The frame register keeps its value.
+[[noreturn]] void call_on_stack(std::uintptr_t top, void (*routine)());
+
 }  // namespace processor
 }  // namespace platform

@@ -47,5 +47,13 @@ void enter_as_call(FaultContext& fault, std::uintptr_t top,
   fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(routine);
 }
 
+void call_on_stack(std::uintptr_t top, void (*routine)()) {
+  asm volatile("mov sp, %0\n\tblr %1\n\tbrk #0"
+               :
+               : "r"(top & ~std::uintptr_t{15}), "r"(routine)
+               : "memory");
+  __builtin_unreachable();
+}
+
 }  // namespace processor
 }  // namespace platform

@@ -43,5 +43,15 @@ void enter_as_call(FaultContext& fault, std::uintptr_t top,
   platform::enter_as_call(fault, top, routine);
 }
 
+// The call pushes its return address below the aligned top, as any call
+// from an aligned stack does.
+void call_on_stack(std::uintptr_t top, void (*routine)()) {
+  asm volatile("movq %0, %%rsp\n\tcallq *%1\n\tud2"
+               :
+               : "r"(top & ~std::uintptr_t{15}), "r"(routine)
+               : "memory");
+  __builtin_unreachable();
+}
+
 }  // namespace processor
 }  // namespace platform

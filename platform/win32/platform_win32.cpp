@@ -100,10 +100,12 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
-void set_fault_filter(FaultFilter filter) {
+// The call cannot be refused.
+bool set_fault_filter(FaultFilter filter) {
   fault_filter = filter;
   SetUnhandledExceptionFilter(filter != nullptr ? on_unhandled_exception
                                                 : nullptr);
+  return true;
 }
 
 std::uint32_t stack_segment() {
@@ -114,6 +116,14 @@ std::uint32_t stack_segment() {
 
 void divert_into(FaultContext& fault, void (*routine)()) {
   enter_as_call(fault, fault.stack_pointer, routine);
+}
+
+// A Windows thread's stack is as large as the program's own header says,
+// whatever started it, and after an overflow the system keeps its last
+// pages for the thread to go on in: no stack of its own is needed.
+void call_on_reserve_stack(void (*routine)()) {
+  routine();
+  __builtin_trap();
 }
 
 // ReadProcessMemory copies from any address of the process and fails,

@@ -9,15 +9,19 @@ a full device, a pipe without a reader, a directory as input).
 Usage: run_cases.py --program PATH [--emulator CMD [--wine]]
                     [--sandbox LAUNCHER] GROUP...
 Groups: cases, handles, terminal, heap (needs valgrind), sandbox (needs
---sandbox).
+--sandbox), inherited (what a parent leaves behind: a signal mask, resource
+limits, non-blocking handles).
 
 With --wine the program is the Windows build, run by the emulator command
 under Wine; where Wine or this machine differs, the check says so and what
 it checks instead.
 """
 import argparse
+import collections
+import fcntl
 import os
 import re
+import resource
 import select
 import shlex
 import signal
@@ -27,6 +31,7 @@ import tempfile
 import time
 
 TIMEOUT = 20  # seconds; a run that takes longer counts as a hang
+SKIPPED = 77  # the exit code when every check was left out, each saying why
 # Under Wine in the x86 test machine (an emulated computer) a run takes a
 # second or two, and more while the host is busy.
 WINE_TIMEOUT = 60
@@ -108,13 +113,16 @@ def load_cases(path):
 
 class Program:
     def __init__(self, path, emulator, wine=False):
+        self.path = path
         self.argv = shlex.split(emulator) + [path] if emulator else [path]
         self.wine = wine
         self.timeout = WINE_TIMEOUT if wine else TIMEOUT
 
-    def run(self, stdin, stdout, stderr=subprocess.DEVNULL, pass_fds=()):
+    def run(self, stdin, stdout, stderr=subprocess.DEVNULL, pass_fds=(),
+            **start):
+        """The exit code; `start` goes to Popen (preexec_fn, env)."""
         proc = subprocess.Popen(self.argv, stdin=stdin, stdout=stdout,
-                                stderr=stderr, pass_fds=pass_fds)
+                                stderr=stderr, pass_fds=pass_fds, **start)
         try:
             return proc.wait(timeout=self.timeout)
         except subprocess.TimeoutExpired:
@@ -123,11 +131,11 @@ class Program:
             return "hang"
 
 
-def run_with_files(program, data):
+def run_with_files(program, data, **start):
     with tempfile.TemporaryFile() as fin, tempfile.TemporaryFile() as fout:
         fin.write(data)
         fin.seek(0)
-        code = program.run(fin, fout)
+        code = program.run(fin, fout, **start)
         fout.seek(0)
         return code, fout.read()
 
@@ -241,11 +249,13 @@ def group_cases(program, results, cases_path):
 
 
 def group_sandbox(program, results, cases_path, launcher):
-    """Every case again inside a sandbox that refuses the system calls which
-    copy a process's memory, as container runtimes commonly do: the same
-    bytes, reports and their backtraces included, and the same exit code."""
-    sandboxed = Program(launcher, "")
-    sandboxed.argv += program.argv
+    """Every case again inside a sandbox (the launcher command): the same
+    bytes, reports and their backtraces included, and the same exit code.
+    One sandbox refuses the system calls which copy a process's memory, as
+    container runtimes commonly do; another refuses to install any signal
+    handler."""
+    sandboxed = Program(launcher[0], "")
+    sandboxed.argv += launcher[1:] + program.argv
     for case in load_cases(cases_path):
         data = unescape(case["input"])
         outside = run_with_files(program, data)
@@ -395,7 +405,7 @@ class TerminalSession:
     types: Enter sends CR (the terminal hands the program LF, a console
     CR LF), the end-of-input key is the terminal's own (Ctrl-D)."""
 
-    def __init__(self, program):
+    def __init__(self, program, nonblocking=False):
         import pty
         import termios
         self.wine = program.wine
@@ -408,6 +418,8 @@ class TerminalSession:
                 attributes = termios.tcgetattr(1)
                 attributes[1] &= ~termios.OPOST
                 termios.tcsetattr(1, termios.TCSANOW, attributes)
+                if nonblocking:
+                    set_nonblocking(0)
                 os.execvp(program.argv[0], program.argv)
             finally:
                 os._exit(127)
@@ -478,9 +490,9 @@ TERMINAL_SESSIONS = (
 )
 
 
-def run_terminal_session(program, steps, last_text):
+def run_terminal_session(program, steps, last_text, nonblocking=False):
     """The exit code (None while the program still waits) and the screen."""
-    session = TerminalSession(program)
+    session = TerminalSession(program, nonblocking)
     for text, keys in steps:
         if not session.wait_for(text):
             break
@@ -533,6 +545,230 @@ def group_heap(program, results):
                       "total heap usage: 0 allocs" in text, text[-400:])
 
 
+# ------------------------------------------------- what a parent leaves behind
+#
+# A process inherits more than its handles. Each situation below must give
+# the bytes and the exit code of the undisturbed run (or 101 where the
+# output cannot be written).
+
+# The signals the program depends on: the fault signals of its handler, and
+# the signals of a failing write.
+INHERITED_SIGNALS = (signal.SIGFPE, signal.SIGSEGV, signal.SIGBUS,
+                     signal.SIGILL, signal.SIGPIPE, signal.SIGXFSZ)
+
+
+def set_nonblocking(fd):
+    flags = fcntl.fcntl(fd, fcntl.F_GETFL)
+    fcntl.fcntl(fd, fcntl.F_SETFL, flags | os.O_NONBLOCK)
+
+
+def check_blocked_signals(program, results, cases):
+    """Every case with those signals blocked: the mask carries over exec."""
+    def block():
+        signal.pthread_sigmask(signal.SIG_BLOCK, INHERITED_SIGNALS)
+
+    for case in cases:
+        data = unescape(case["input"])
+        outside = run_with_files(program, data)
+        blocked = run_with_files(program, data, preexec_fn=block)
+        results.check(f"{case['name']} [signals blocked]",
+                      blocked == outside,
+                      f"undisturbed: {describe(*outside)}; "
+                      f"blocked: {describe(*blocked)}")
+
+
+def check_file_size_limit(program, results, cases):
+    """Every case with a file-size limit of 0 and of half its output: the
+    file holds the undisturbed bytes up to the limit, and the run ends with
+    101, or with the code of the error that had already stopped it."""
+    for case in cases:
+        data = unescape(case["input"])
+        code, out = run_with_files(program, data)
+        for limit in (0, len(out) // 2):
+            def limited(limit=limit):
+                resource.setrlimit(resource.RLIMIT_FSIZE,
+                                   (limit, resource.RLIM_INFINITY))
+            got = run_with_files(program, data, preexec_fn=limited)
+            want = (code if code != 0 else 101, out[:limit])
+            results.check(f"{case['name']} [file size limit {limit}]",
+                          got == want,
+                          f"{describe(*got)}; want {describe(*want)}")
+
+
+# Inputs typed with pauses: before the first number, inside a token, before
+# the operation and before the final Enter, where a read of a non-blocking
+# pipe finds nothing yet.
+PAUSED_INPUTS = (
+    (b"7", b"\r\n2", b"\r\n", b"/", b"\r\n\r\n"),
+    (b"7", b"\r\n0\r\n", b"/\r\n", b"\r\n"),
+)
+PAUSE = 0.1  # seconds
+
+
+def run_paused_nonblocking(program, pieces):
+    """The program on non-blocking pipes, its input written piece by piece
+    after a pause each; the exit code and the output."""
+    input_r, input_w = os.pipe()
+    output_r, output_w = os.pipe()
+    set_nonblocking(input_r)
+    set_nonblocking(output_w)
+    proc = subprocess.Popen(program.argv, stdin=input_r, stdout=output_w,
+                            stderr=subprocess.DEVNULL)
+    os.close(input_r)
+    os.close(output_w)
+    try:
+        for piece in pieces:
+            time.sleep(PAUSE)
+            os.write(input_w, piece)
+    except BrokenPipeError:
+        pass  # the run has stopped before the rest of its input
+    os.close(input_w)
+    out = read_until(output_r, b"\0", program.timeout)
+    os.close(output_r)
+    try:
+        return proc.wait(timeout=program.timeout), out
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return "hang", out
+
+
+def run_into_full_pipe(program, data):
+    """The program's output on a non-blocking pipe that is full when it
+    starts and read only later; the exit code and what the program wrote
+    after the filling."""
+    output_r, output_w = os.pipe()
+    set_nonblocking(output_w)
+    filling = 0
+    try:
+        while True:
+            filling += os.write(output_w, b"." * 4096)
+    except BlockingIOError:
+        pass
+    with tempfile.TemporaryFile() as fin:
+        fin.write(data)
+        fin.seek(0)
+        proc = subprocess.Popen(program.argv, stdin=fin, stdout=output_w,
+                                stderr=subprocess.DEVNULL)
+    os.close(output_w)
+    time.sleep(5 * PAUSE)
+    out = read_until(output_r, b"\0", program.timeout)
+    os.close(output_r)
+    try:
+        code = proc.wait(timeout=program.timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        code = "hang"
+    return code, out[filling:]
+
+
+def check_nonblocking_handles(program, results):
+    """Handles whose open file a parent set non-blocking: a pipe whose
+    writer pauses, a full pipe, a terminal. The program waits as on
+    blocking handles."""
+    for pieces in PAUSED_INPUTS:
+        want = run_with_files(program, b"".join(pieces))
+        got = run_paused_nonblocking(program, pieces)
+        results.check(f"non-blocking pipes, input {pieces!r} with pauses",
+                      got == want,
+                      f"{describe(*got)}; want {describe(*want)}")
+    want = run_with_files(program, WORKED_INPUT)
+    got = run_into_full_pipe(program, WORKED_INPUT)
+    results.check("non-blocking output pipe, full at the start",
+                  got == want, f"{describe(*got)}; want {describe(*want)}")
+    name, steps, last_text, want_code = TERMINAL_SESSIONS[0]
+    code, screen = run_terminal_session(program, steps, last_text,
+                                        nonblocking=True)
+    results.check(f"non-blocking terminal: {name}", code == want_code,
+                  f"exit {code}, want {want_code}, screen {screen!r}")
+
+
+STACK_LIMIT_RUNS = 20
+
+
+def check_stack_at_its_end(program, results):
+    """A division by zero under stack limits just large enough for the run,
+    many times each (where the stack starts within its first pages varies
+    from run to run): every run that reaches the division gives the
+    undisturbed bytes and 200, never a cut-off report followed by a second
+    one. A run may also stop earlier with one report of a stack overflow
+    (202), or die before the program's first instruction (killed by SIGSEGV
+    with nothing written: the system's start-up found no room)."""
+    data = b"7\r\n0\r\n/\r\n\r\n"
+    want = run_with_files(program, data)
+    env = {name: value for name, value in os.environ.items()
+           if name == "ASAN_OPTIONS"}
+
+    def run(kib):
+        def limited():
+            resource.setrlimit(resource.RLIMIT_STACK,
+                               (kib * 1024, resource.RLIM_INFINITY))
+        return run_with_files(program, data, preexec_fn=limited, env=env)
+
+    def acceptable(got):
+        code, out = got
+        if got == want or (code == -signal.SIGSEGV and out == b""):
+            return True
+        # A stack overflow inside the dialogue: after a prompt, one report
+        # with the backtrace from wherever the stack ran out.
+        overflow = (rb"(vvedit chuslo a=(vvedit chuslo b="
+                    rb"(vvedit operaciyu)?)?)"
+                    rb"Runtime error 202 at \$(?P<E>[0-9A-F]{8})\r\n"
+                    rb"  \$(?P=E)\r\n(  \$[0-9A-F]{8}\r\n)+\r\n")
+        return code == 202 and re.fullmatch(overflow, out) is not None
+
+    smallest = next((kib for kib in range(4, 257)
+                     if any(run(kib) == want for _ in range(5))), None)
+    if smallest is None:
+        results.check("stack at its end", False,
+                      "no stack limit up to 256 KiB lets the run reach its "
+                      "division")
+        return
+    outcomes = collections.Counter()
+    for kib in range(smallest, smallest + 6):
+        for _ in range(STACK_LIMIT_RUNS):
+            got = run(kib)
+            outcomes["undisturbed" if got == want else got[0]] += 1
+            if not acceptable(got):
+                results.check(f"stack at its end, limit {kib} KiB", False,
+                              f"{describe(*got)}; want {describe(*want)}")
+                return
+    print(f"stack at its end: {STACK_LIMIT_RUNS} runs under each limit "
+          f"from {smallest} to {smallest + 5} KiB: {dict(outcomes)}")
+    results.check("stack at its end", outcomes["undisturbed"] > 0,
+                  "no run reached the division")
+
+
+def group_inherited(program, results, cases_path):
+    """What a parent leaves behind."""
+    if program.wine:
+        # Windows has none of it: no signal masks, no file-size limit, no
+        # non-blocking mode for these handles, and a stack as large as the
+        # program's own header says.
+        results.skip("inherited signal mask and file-size limit",
+                     "they reach Wine's own Linux process, which Wine leaves "
+                     "as it finds them: a blocked SIGFPE or a write beyond "
+                     "the limit ends that process before the Windows "
+                     "program learns of anything, and a Windows program "
+                     "cannot change its Linux process's signals")
+        results.skip("non-blocking handles and a stack at its end",
+                     "a Windows handle has no non-blocking mode, and a "
+                     "Windows program's stack is as large as its own header "
+                     "says, whatever its parent's limits")
+        return
+    cases = load_cases(cases_path)
+    check_blocked_signals(program, results, cases)
+    check_file_size_limit(program, results, cases)
+    check_nonblocking_handles(program, results)
+    if program.argv[0] != program.path:
+        results.skip("stack at its end",
+                     "the emulator gives the program a stack of its own, "
+                     "whatever the limit its parent set")
+    else:
+        check_stack_at_its_end(program, results)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -543,10 +779,11 @@ def main():
                         default=os.path.join(os.path.dirname(__file__),
                                              "cases.txt"))
     parser.add_argument("--sandbox", default="",
-                        help="launcher that runs a program in the sandbox")
+                        help="launcher command that runs a program in the "
+                             "sandbox")
     parser.add_argument("groups", nargs="+",
                         choices=["cases", "handles", "terminal", "heap",
-                                 "sandbox"])
+                                 "sandbox", "inherited"])
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator,
                       args.wine)
@@ -559,13 +796,22 @@ def main():
         elif group == "heap":
             group_heap(program, results)
         elif group == "sandbox":
-            group_sandbox(program, results, args.cases,
-                          os.path.abspath(args.sandbox))
+            launcher = shlex.split(args.sandbox)
+            launcher[0] = os.path.abspath(launcher[0])
+            group_sandbox(program, results, args.cases, launcher)
+        elif group == "inherited":
+            group_inherited(program, results, args.cases)
         else:
             group_terminal(program, results)
     print(f"{results.passed} passed, {results.failed} failed, "
           f"{results.skipped} skipped")
-    return 1 if results.failed or not results.passed else 0
+    if results.failed:
+        return 1
+    if not results.passed:
+        # Nothing ran: not run (CTest's SKIP_RETURN_CODE) where every check
+        # said why it was left out, a failure where nothing was checked.
+        return SKIPPED if results.skipped else 1
+    return 0
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
-// sandboxed PROGRAM [ARGUMENT...]
+// sandboxed [--refuse-signal-actions] PROGRAM [ARGUMENT...]
 //
 // Runs the program as a container runtime's default system-call profile runs
 // a process without the ptrace capability: the calls that copy memory of a
 // process (process_vm_readv, process_vm_writev) fail with EPERM, every other
-// call is allowed. The filter is checked before the program starts: a
-// launcher that could not refuse the calls would make its tests prove
-// nothing, so it fails instead.
+// call is allowed. With --refuse-signal-actions the one call refused is
+// rt_sigaction instead, as a stricter sandbox may refuse it: the program can
+// then install no signal handler at all. The filter is checked before the
+// program starts: a launcher that could not refuse the calls would make its
+// tests prove nothing, so it fails instead.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -31,16 +34,23 @@ constexpr unsigned this_architecture = AUDIT_ARCH_AARCH64;
 
 constexpr unsigned refused = SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA);
 
-sock_filter filter[] = {
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, this_architecture, 1, 0),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_process_vm_readv, 2, 0),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_process_vm_writev, 1, 0),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    BPF_STMT(BPF_RET | BPF_K, refused),
+// Refuses the calls `first` and `second` (which may be the same).
+struct Filter {
+  sock_filter steps[8];
 };
+
+constexpr Filter refusing(unsigned first, unsigned second) {
+  return {{
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, this_architecture, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, first, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, second, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, refused),
+  }};
+}
 
 bool copying_is_refused() {
   char from = 'x';
@@ -51,6 +61,24 @@ bool copying_is_refused() {
          errno == EPERM;
 }
 
+bool signal_actions_are_refused() {
+  struct sigaction earlier;
+  return sigaction(SIGUSR1, nullptr, &earlier) == -1 && errno == EPERM;
+}
+
+struct Profile {
+  Filter filter;
+  bool (*is_in_force)();
+  const char* check;
+};
+
+const Profile container_profile = {
+    refusing(__NR_process_vm_readv, __NR_process_vm_writev),
+    copying_is_refused, "process_vm_readv still allowed"};
+const Profile no_signal_actions_profile = {
+    refusing(__NR_rt_sigaction, __NR_rt_sigaction),
+    signal_actions_are_refused, "rt_sigaction still allowed"};
+
 int fail(const char* what) {
   std::fprintf(stderr, "sandboxed: %s: %s\n", what, std::strerror(errno));
   return 125;
@@ -59,18 +87,27 @@ int fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: sandboxed PROGRAM [ARGUMENT...]\n");
+  int first = 1;
+  const Profile* profile = &container_profile;
+  if (argc > 1 && std::strcmp(argv[1], "--refuse-signal-actions") == 0) {
+    profile = &no_signal_actions_profile;
+    first = 2;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr,
+                 "usage: sandboxed [--refuse-signal-actions] PROGRAM "
+                 "[ARGUMENT...]\n");
     return 125;
   }
+  Filter filter = profile->filter;
   constexpr auto length =
-      static_cast<unsigned short>(sizeof filter / sizeof filter[0]);
-  sock_fprog program{length, filter};
+      static_cast<unsigned short>(sizeof filter.steps / sizeof filter.steps[0]);
+  sock_fprog program{length, filter.steps};
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return fail("no_new_privs");
   if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
     return fail("seccomp filter");
   }
-  if (!copying_is_refused()) return fail("process_vm_readv still allowed");
-  execv(argv[1], argv + 1);
-  return fail(argv[1]);
+  if (!profile->is_in_force()) return fail(profile->check);
+  execv(argv[first], argv + first);
+  return fail(argv[first]);
 }

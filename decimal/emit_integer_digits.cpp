@@ -5,6 +5,7 @@
 #include "decimal/integer_digits.h"
 #include "decimal/integer_extended.h"
 #include "decimal/integer_part.h"
+#include "decimal/large_integer_digits.h"
 #include "decimal/quotient_chain.h"
 #include "fpu/extended.h"
 
@@ -14,6 +15,10 @@ namespace {
 // still end at 2^63 or above (10^4 < 2^14), and from which one step does.
 constexpr std::int32_t jump_from_exponent = 63 + 14;
 constexpr std::int32_t step_from_exponent = 63;
+
+// From 2^116 (about 10^35) on, more than 16 quotients lie at or above 2^63:
+// there the estimate of emit_large_integer_digits costs less than they do.
+constexpr std::int32_t estimate_from_exponent = 116;
 
 // The quotients of step 1 and the walk over the kept ones, once the
 // quotients from `q` on are known: `count` of them came before `q`.
@@ -86,9 +91,14 @@ void emit_integer_digits(Extended d, Extended round_correction,
     return;
   }
 
-  // 1. Quotients at or above 2^63 are whole numbers: divide their
-  //    significands as integers, four steps at a time while that cannot
-  //    pass below 2^63, then one at a time.
+  // 1. From 2^116 on, the digits from one estimated quotient where its
+  //    bound proves them. Otherwise: quotients at or above 2^63 are whole
+  //    numbers, so their significands are divided as integers, four steps
+  //    at a time while that cannot pass below 2^63, then one at a time.
+  if (q.exponent >= estimate_from_exponent &&
+      emit_large_integer_digits(q, work)) {
+    return;
+  }
   std::int32_t count = 0;
   while (q.exponent >= jump_from_exponent) {
     q = divide_by_ten_steps(q);

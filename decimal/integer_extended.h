@@ -61,7 +61,7 @@ struct Wide {
 
 // a * b in 128 bits from 32-bit pieces, for targets without a 128-bit
 // integer type.
-inline Wide multiply_wide_by_pieces(std::uint64_t a, std::uint64_t b) {
+constexpr Wide multiply_wide_by_pieces(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a_low = a & 0xFFFFFFFFu;
   const std::uint64_t a_high = a >> 32;
   const std::uint64_t b_low = b & 0xFFFFFFFFu;

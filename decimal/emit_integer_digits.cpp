@@ -1,3 +1,8 @@
+// Step 6 of format_real, the integer digits: from 2^116 on estimated
+// (large_integer_digits.cpp), below that divided by ten on integers
+// (quotient_chain.cpp) down to the first quotient below 2^63, whose integer
+// part gives the digits (integer_digits.h); any encoding the unit does not
+// produce itself by the divisions on extended values.
 #include "decimal/emit_integer_digits.h"
 
 #include <cstdint>
@@ -47,7 +52,7 @@ void walk_quotients(Quotients start, Extended round_correction,
   // 2. No integer digit.
   if (count == 0) return;
 
-  // 3.
+  // 3. The power of ten of the first digit.
   work.decimal_exponent = count - 1;
   Extended carried = extended_literal(0.0L);
 

@@ -96,7 +96,8 @@ inline bool emit_digits_of_integer(std::uint64_t integer_part,
   write_decimal_digits(integer_part, length, digits);
   if (digits[0] == '9' && (length == 1 || digits[1] == '9')) return false;
 
-  // 1. to 3.
+  // 1. to 3. The count of the quotients, one per digit after those before
+  //    q, and the power of ten of the first digit.
   const std::int32_t count = quotients_before + length;
   work.decimal_exponent = count - 1;
 
@@ -111,7 +112,7 @@ inline bool emit_digits_of_integer(std::uint64_t integer_part,
   work.length += walked;
   work.digits_left -= walked;
 
-  // 5.
+  // 5. A kept quotient left over rounds the digits by its digit alone.
   if (walked < kept) {
     work.digits_left = -1;
     if (digits[walked] >= '5') round_up_digits(work, work.length - 1);

@@ -1,3 +1,5 @@
+// Divisions by ten on the significand as an integer (quotient_chain.h),
+// one at a time and four at a time from tables.
 #include "decimal/quotient_chain.h"
 
 namespace {

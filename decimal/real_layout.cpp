@@ -1,3 +1,5 @@
+// The fixed and exponent layouts of format_real's digits, and the blanks in
+// front (real_layout.h).
 #include "decimal/real_layout.h"
 
 namespace {

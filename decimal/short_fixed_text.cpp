@@ -1,3 +1,5 @@
+// The usual fixed-form texts of format_real from the value's bits
+// (short_fixed_text.h): the digits as two integers, written in one pass.
 #include "decimal/short_fixed_text.h"
 
 #include "decimal/exact_fraction_digits.h"
@@ -116,7 +118,7 @@ bool write_short_fixed_text(ExtendedBits bits, RealKind kind,
     }
   }
 
-  // 11. to 13.
+  // 11. to 13. Sign, integer part, point and decimals, blanks in front.
   return write_fixed_text(bits.sign, integer, integer_length, units, decimals,
                           width, out);
 }

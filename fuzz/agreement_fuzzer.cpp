@@ -16,10 +16,10 @@
 // Each form runs from clear x87 flags with the exceptions masked, as in the
 // other targets; an exception that would stop the run must be raised by
 // both forms or by neither.
+#include <string>
+
 #include "decimal/stepwise/stepwise.h"
 #include "fuzz/conversion_calls.h"
-
-#include <string>
 
 namespace {
 

@@ -6,15 +6,20 @@ JOBS ?= $(shell nproc)
 
 all: build
 
+# The program alone. A first configuration here leaves the tests out, so
+# that building and running the calculator needs only the compiler and
+# CMake; `make test` turns them on in the same folder, and from then on this
+# still builds only the program.
 build:
-	cmake --preset release >/dev/null
+	@test -f build/release/CMakeCache.txt || \
+	  cmake --preset release -DCALCULATOR_TESTS=OFF >/dev/null
 	cmake --build --preset release -j $(JOBS) --target calculator
 
 run: build
 	./build/release/calculator
 
 test:
-	cmake --preset release >/dev/null
+	cmake --preset release -DCALCULATOR_TESTS=ON >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
 

@@ -1,5 +1,8 @@
+// The dialogue: the start-up steps, the three prompts and their reads, the
+// operation, the result line or "operation not", and the final wait.
 #include "calculator/dialogue.h"
 
+#include "calculator/operation.h"
 #include "calculator/run.h"
 #include "console/text_stream.h"
 #include "decimal/real_kind.h"
@@ -51,21 +54,6 @@ std::uint8_t operation;
   io_check();
 }
 
-[[gnu::always_inline]] inline bool is_arithmetic(std::uint8_t byte) {
-  return byte == '+' || byte == '-' || byte == '*' || byte == '/';
-}
-
-// Both operands widen exactly; the result stays in extended precision.
-[[gnu::always_inline]] inline Extended compute(std::uint8_t byte, Extended x,
-                                               Extended y) {
-  switch (byte) {
-    case '+': return x + y;
-    case '-': return x - y;
-    case '*': return x * y;
-    default: return x / y;
-  }
-}
-
 [[gnu::always_inline]] inline void write_result(Extended result) {
   write_real(console_out, result, RealKind::double_, result_width,
              result_decimals);
@@ -85,34 +73,44 @@ void initialise_runtime() {
 }
 
 void run_dialogue() {
+  // 1. Start-up: floating-point mode, streams, no pending I/O error.
   initialise_runtime();
 
+  // 2. The first number.
   write_prompt(prompt_a);
   read_operand(a);
+
+  // 3. The second number. A value of `a` beyond the double range
+  // overflowed at its store; the exception is delivered here, once the
+  // prompt for `b` is out and before anything is read for it.
   write_prompt(prompt_b);
-  // A value of `a` beyond the double range overflowed at its store; the
-  // exception is delivered here, once the prompt for `b` is out and before
-  // anything is read for it.
   deliver_pending_exception();
   read_operand(b);
+
+  // 4. The operation: the first byte of its line.
   write_prompt(prompt_operation);
   operation = read_char(console_in);
   io_check();
   read_line_end(console_in);
   io_check();
 
+  // 5. The result line, or "operation not". An overflow of the
+  // store into `b` is delivered before the operands are loaded; a fault of
+  // the operation itself (a zero divisor) right after it, before anything
+  // of the result line is written. Both operands widen exactly and the
+  // result stays in extended precision. Any other operation byte meets no
+  // floating-point instruction at all.
   if (is_arithmetic(operation)) {
-    // An overflow of the store into `b` is delivered before the operands are
-    // loaded; a fault of the operation itself (a zero divisor) right after
-    // it, before anything of the result line is written. Any other
-    // operation byte meets no floating-point instruction at all.
     deliver_pending_exception();
     write_result(deliver_pending_exception(compute(operation, a, b)));
   } else {
     write_line(operation_not);
   }
 
-  read_line_end(console_in);  // the final wait for Enter
+  // 6. The final wait for Enter.
+  read_line_end(console_in);
   io_check();
+
+  // 7. The exit, with no error recorded.
   finish_run();
 }

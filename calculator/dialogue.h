@@ -1,3 +1,4 @@
+// The calculator's dialogue and its start-up steps.
 #pragma once
 
 // The calculator's dialogue: two numbers, an operation, the result, and the

@@ -1,3 +1,5 @@
+// The run-time error report: its first line, the error address again and
+// the backtrace along the chain of frame records.
 #include "calculator/report.h"
 
 #include "platform/platform.h"
@@ -6,6 +8,7 @@ namespace {
 
 constexpr char runtime_error_text[] = "Runtime error ";
 constexpr char at_text[] = " at $";
+constexpr char empty_line[] = "";
 
 template <int N>
 void write_literal(TextStream& stream, const char (&text)[N]) {
@@ -83,6 +86,7 @@ void write_error_report() {
   write_line_end(report_out);
   write_backtrace_line(report_out, error_address);
   write_backtrace(report_out, error_frame);
-  write_text(report_out, "", 0, 0);
+  // The last line is empty: its text writes no byte, only its line break.
+  write_literal(report_out, empty_line);
   write_line_end(report_out);
 }

@@ -6,9 +6,10 @@
 #include "calculator/run.h"
 #include "console/text_stream.h"
 
-// A character device gets at most this many further backtrace lines.
+// The walk stops once it has counted more records than this after writing a
+// line: on a character device at most max_backtrace_frames + 1 lines (9),
+// on any other handle at most max_counted_frames + 1 (257).
 constexpr std::uint16_t max_backtrace_frames = 8;
-// No stream gets more than this many further lines.
 constexpr int max_counted_frames = 256;
 
 constexpr int hex_address_length = 8;

@@ -1,3 +1,4 @@
+// The run state, the run-time error stop and the exit path.
 #include "calculator/run.h"
 
 #include "calculator/report.h"

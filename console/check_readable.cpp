@@ -1,3 +1,5 @@
+// check_readable: the mode check of every read, with the refill of a used-up
+// buffer.
 #include "console/stream_steps.h"
 
 bool check_readable(TextStream& stream) {

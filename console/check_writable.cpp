@@ -1,3 +1,4 @@
+// check_writable: the pending-code and mode check of every write.
 #include "console/stream_steps.h"
 
 bool check_writable(TextStream& stream) {

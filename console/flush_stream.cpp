@@ -1,3 +1,4 @@
+// flush_stream: hands an output stream's pending bytes to its handle.
 #include "console/stream_steps.h"
 
 // With a code pending the bytes stay in the buffer.

@@ -1,3 +1,5 @@
+// initialise_stream: a stream closed, unbound and empty, with the system's
+// line break.
 #include "console/text_stream.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// io_check: the check after every stream operation of the dialogue; a
+// pending code stops the run.
 #include "calculator/run.h"
 #include "console/text_stream.h"
 

@@ -1,3 +1,5 @@
+// io_result_from_os_error: the code a failed system read leaves in
+// io_result.
 #include "console/text_stream.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// next_byte: takes one byte at the read position, refilling as soon as the
+// buffer is used up.
 #include "console/stream_steps.h"
 
 bool next_byte(TextStream& stream, Token* token) {

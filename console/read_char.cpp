@@ -1,3 +1,4 @@
+// read_char: the operation character, one byte taken as it stands.
 #include "console/stream_steps.h"
 
 // Every byte comes back unchanged, blanks, line breaks and byte 26

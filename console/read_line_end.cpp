@@ -1,3 +1,4 @@
+// read_line_end: discards the rest of a line and its line break.
 #include "console/stream_steps.h"
 
 namespace {

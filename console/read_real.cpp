@@ -1,3 +1,4 @@
+// read_real: skips blanks, collects a number token and converts it.
 #include "calculator/run.h"
 #include "console/stream_steps.h"
 #include "decimal/parse_real.h"
@@ -8,21 +9,21 @@ Extended read_real(TextStream& stream) {
   // 1. The result is 0 before anything else happens.
   Extended result{};
 
-  // 2.
+  // 2. A stream that cannot be read gives 0, with its code pending.
   if (!check_readable(stream)) return result;
 
-  // 3.
+  // 3. An empty token.
   Token token;
   token.length = 0;
 
-  // 4. End of input after blanks or line breaks is a 0 with no error. End of
+  // 4. Skip blanks, then collect the token. End of input after blanks or line breaks is a 0 with no error. End of
   // input or byte 26 before anything was skipped leaves the token empty.
   if (skip_blanks(stream)) {
     if (stream.position >= stream.limit) return result;
     read_token(stream, token);
   }
 
-  // 5. The conversion keeps no frame record in the report's chain: a fault
+  // 5. Convert the token. The conversion keeps no frame record in the report's chain: a fault
   // it raises (a number beyond the extended range) is reported from the
   // frame of the routine that reads the number, whichever path the token
   // takes through the conversion. A rejected token, the empty one included,

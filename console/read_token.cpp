@@ -1,3 +1,4 @@
+// read_token: collects the run of bytes above 32 at the read position.
 #include "console/stream_steps.h"
 
 // The byte that ends the token (a blank, a line break, byte 26) stays

@@ -1,3 +1,4 @@
+// refill: one system read into a stream's whole buffer.
 #include "console/stream_steps.h"
 
 // How much one read delivers is the handle's business: a console in line

@@ -1,3 +1,5 @@
+// skip_blanks: consumes blanks, control bytes and line breaks before a
+// number.
 #include "console/stream_steps.h"
 
 // Every byte up to 32 is a blank: space, tab, CR, LF and the other control

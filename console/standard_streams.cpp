@@ -1,3 +1,5 @@
+// The five standard streams, io_result, and the binding of the streams to
+// the standard handles.
 #include "console/stream_steps.h"
 
 TextStream console_in;

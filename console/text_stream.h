@@ -44,7 +44,10 @@ struct TextStream {
 };
 
 // The five standard streams. The system runs one thread, so they and
-// io_result are plain process-wide state.
+// io_result are plain process-wide state. The two on standard error are
+// opened at start-up and flushed at exit like the others, though nothing is
+// ever written on them: the set of standard streams is the system's, not
+// the dialogue's.
 extern TextStream console_in;   // standard input
 extern TextStream console_out;  // standard output: the dialogue
 extern TextStream error_out;    // standard error
@@ -90,7 +93,9 @@ void flush_stream(TextStream& stream);
 
 // Skips blanks and line breaks, collects a token of at most 255 bytes and
 // converts it; 0 and io_invalid_number when it is not a number. Returns 0
-// without an error when the input ends after blanks.
+// without an error when the input ends after blanks or line breaks; end of
+// input or byte 26 met before any byte was skipped, and byte 26 after blanks,
+// leave the token empty, which is io_invalid_number.
 Extended read_real(TextStream& stream);
 // The next byte, whatever it is; 26 at end of input.
 std::uint8_t read_char(TextStream& stream);

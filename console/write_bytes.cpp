@@ -1,3 +1,5 @@
+// write_bytes and write_blanks: append to an output stream's buffer,
+// writing it out each time it overflows.
 #include <cstring>
 
 #include "console/stream_steps.h"

@@ -1,3 +1,4 @@
+// write_end and write_line_end: the two ends of a write statement.
 #include "console/stream_steps.h"
 
 // Looks neither at io_result nor at the mode: only an output stream on a

@@ -1,3 +1,4 @@
+// write_out: hands the pending bytes to the handle in one system write.
 #include "console/stream_steps.h"
 
 namespace {

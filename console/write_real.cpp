@@ -1,3 +1,4 @@
+// write_real: a number as format_real writes it, through write_text.
 #include "console/text_stream.h"
 #include "decimal/format_real.h"
 

@@ -1,3 +1,4 @@
+// write_text: a text after blanks up to a width.
 #include "console/stream_steps.h"
 
 // The text is never cut: a width up to its length, 0 and negative widths

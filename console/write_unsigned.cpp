@@ -1,3 +1,4 @@
+// write_unsigned: an unsigned value in decimal, through write_text.
 #include "console/text_stream.h"
 
 namespace {

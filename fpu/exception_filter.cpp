@@ -1,3 +1,5 @@
+// The processor-exception handler: its installation, the fault records and
+// the filter that classifies each fault.
 #include "fpu/exception_filter.h"
 
 #include "fpu/fpu.h"
@@ -31,20 +33,22 @@ bool push_fault_record(std::uintptr_t address, FaultTranslation translation) {
 }
 
 std::int32_t processor_exception_filter(platform::FaultContext& fault) {
-  // 1. A fault on another stack segment is not the run's.
+  // 1. Foreign stack: a fault on another stack segment is not the run's.
   if (fault.stack_segment != entry_stack_segment) {
     return platform::continue_search;
   }
 
-  // 2.
+  // 2. Translation: the run-time error code and whether the mode is set
+  // again. Two faults are no errors and record nothing:
   const FaultTranslation translation =
       translate_exception(fault.exception_code);
-  // 2.1. The thread retries the prefetch with the context unchanged.
+  // 2.1. A prefetch: the thread retries it with the context unchanged.
   if (fault.exception_code == platform::status_access_violation &&
       is_prefetch_instruction(fault.instruction_pointer)) {
     return platform::continue_execution;
   }
-  // 2.2. The system has not enabled SSE: the probe is skipped.
+  // 2.2. The SSE probe: the system has not enabled SSE, so the probe is
+  // skipped.
   if (fault.exception_code == platform::status_illegal_instruction &&
       sse_probe_active) {
     has_sse = false;
@@ -52,13 +56,13 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault) {
     return platform::continue_execution;
   }
 
-  // 3. The thread goes on in fault_continuation with every other register
-  // as it was at the fault.
+  // 3. Record and divert: the thread goes on in fault_continuation with
+  // every other register as it was at the fault.
   if (push_fault_record(fault.instruction_pointer, translation)) {
     platform::divert_into(fault, fault_continuation);
     return platform::continue_execution;
   }
 
-  // 4. All records in use.
+  // 4. All records in use: the system's own handling.
   return platform::continue_search;
 }

@@ -60,8 +60,10 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault);
 // delivered where the exception met an operation or a delivery point.
 [[noreturn]] void deliver_soft_exception();
 
-// Steps 1 to 5 of fault_continuation, for a fault whose frame record at the
-// fault is known: the software unit's exceptions come here directly.
+// What fault_continuation does once it has the frame record at the fault:
+// chooses where the backtrace starts, pops the newest record, sets the mode
+// again where the record asks for it and stops the run. The software unit's
+// exceptions, whose frame record is known, come here directly.
 [[noreturn]] void stop_at_fault(const FrameRecord* fault_frame);
 
 // True when the bytes at the address are a PREFETCH, PREFETCHW or

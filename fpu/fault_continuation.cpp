@@ -1,3 +1,5 @@
+// The continuation of a processor fault: from the newest fault record to
+// the run-time error stop.
 #include "calculator/run.h"
 #include "fpu/exception_filter.h"
 #include "fpu/fpu.h"
@@ -7,23 +9,27 @@
 // fault address as return address and links to the frame record that was
 // current at the fault.
 [[gnu::noinline]] void fault_continuation() {
-  // 1. The frame register at the fault, as this routine's record keeps it.
+  // The frame register at the fault, as this routine's record keeps it: the
+  // innermost frame record of the interrupted code.
   stop_at_fault(caller_frame_record());
 }
 
 void stop_at_fault(const FrameRecord* fault_frame) {
-  // 1. Unless the interrupted code keeps no record of its own in the chain.
+  // 1. Where the backtrace starts: the frame record at the fault, unless the
+  // interrupted code keeps no record of its own in the chain and named the
+  // one to report from (the conversion inside read_real).
   if (fault_report_frame != nullptr) fault_frame = fault_report_frame;
 
-  // 2. and 3.
+  // 2. Pop the newest fault record.
   if (fault_level > 0) --fault_level;
   const std::uintptr_t address = fault_addresses[fault_level];
   const std::uint8_t code = fault_codes[fault_level];
 
-  // 4. Discards the exception still pending in the unit, so that the
-  // report and the exit path compute normally.
+  // 3. Set the mode again where the record asks for it. This discards the
+  // exception still pending in the unit, so that the report and the exit
+  // path compute normally.
   if (fault_resets[fault_level]) reset_fpu();
 
-  // 5.
+  // 4. Stop the run at the recorded address.
   run_error(code, reinterpret_cast<const void*>(address), fault_frame);
 }

@@ -1,3 +1,4 @@
+// translate_exception: the run-time error code of each exception code.
 #include "fpu/exception_filter.h"
 
 namespace {

@@ -18,16 +18,17 @@
 // Those are the only runs that may write "Inf" or "Nan".
 #include <cstring>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "calculator/operation.h"
 #include "console/text_stream.h"
 #include "decimal/format_real.h"
 #include "fuzz/flat_input.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/harness/dialogue_run.h"
+#include "tests/support/report_shape.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ struct Expected {
   std::uint32_t exit_code;
   std::string dialogue;  // what comes before the report, if any
 };
-
-Extended compute(std::uint8_t operation, Extended x, Extended y) {
-  switch (operation) {
-    case '+': return x + y;
-    case '-': return x - y;
-    case '*': return x * y;
-    default: return x / y;
-  }
-}
 
 // The dialogue on the whole input at once.
 Expected flat_dialogue(const std::string& input) {
@@ -58,8 +50,7 @@ Expected flat_dialogue(const std::string& input) {
   in.read_line_end();
   e.dialogue += prompt_operation;
   const std::uint8_t operation = in.read_char();
-  if (operation == '+' || operation == '-' || operation == '*' ||
-      operation == '/') {
+  if (is_arithmetic(operation)) {
     const Extended x = static_cast<double>(a.value);
     const Extended y = static_cast<double>(b.value);
     char text[max_real_text];
@@ -71,13 +62,6 @@ Expected flat_dialogue(const std::string& input) {
   }
   e.dialogue += "\r\n";
   return e;
-}
-
-bool is_report(const std::string& text, std::uint32_t code) {
-  const std::regex report("Runtime error " + std::to_string(code) +
-                          " at \\$([0-9A-F]{8})\r\n  \\$\\1\r\n"
-                          "  \\$[0-9A-F]{8}\r\n\r\n");
-  return std::regex_match(text, report);
 }
 
 std::vector<std::string> cut(const std::string& input, std::uint8_t choice) {
@@ -147,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (expected.exit_code == 0) {
     FUZZ_CHECK(after.empty());
   } else {
-    FUZZ_CHECK(is_report(after, expected.exit_code));
+    FUZZ_CHECK(report_shape::is_report(after, expected.exit_code));
   }
   if ((file.end.exception_flags & stopping_exception_flags) == 0) {
     FUZZ_CHECK(file.output.find("Inf") == std::string::npos);

@@ -1,3 +1,5 @@
+// read_real over scripted input: the token it takes, the code it leaves and
+// what stays unread.
 #include "console/tests/stream_fixture.h"
 #include "decimal/parse_real.h"
 

@@ -1,3 +1,4 @@
+// Initialising a stream and binding the five standard streams.
 #include "console/tests/stream_fixture.h"
 
 namespace {

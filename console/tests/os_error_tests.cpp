@@ -1,3 +1,4 @@
+// The translation of system read errors into io_result codes.
 #include <gtest/gtest.h>
 
 #include "console/text_stream.h"

@@ -1,3 +1,4 @@
+// read_char, read_line_end, refills and end of input over scripted input.
 #include "console/tests/stream_fixture.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Writing texts, numbers and line ends, and when output reaches the handle.
 #include <functional>
 
 #include "console/tests/stream_fixture.h"

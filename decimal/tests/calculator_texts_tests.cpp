@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "calculator/operation.h"
 #include "decimal/tests/decimal_test_support.h"
 
 namespace {
@@ -23,21 +24,12 @@ Extended read_operand(const char* token) {
   return Extended(static_cast<double>(parsed.value));
 }
 
-Extended apply(Extended a, char operation, Extended b) {
-  switch (operation) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default: return a / b;
-  }
-}
-
 class CalculatorTexts : public ::testing::TestWithParam<CalculatorCase> {};
 
 TEST_P(CalculatorTexts, ResultText) {
   const CalculatorCase& c = GetParam();
-  const Extended result =
-      apply(read_operand(c.a), c.operation, read_operand(c.b));
+  const Extended result = compute(static_cast<std::uint8_t>(c.operation),
+                                  read_operand(c.a), read_operand(c.b));
   EXPECT_EQ(format(result, RealKind::double_, 6, 3), c.text)
       << c.a << ' ' << c.operation << ' ' << c.b;
 }

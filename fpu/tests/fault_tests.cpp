@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "calculator/dialogue.h"
 #include "calculator/run.h"
 #include "console/text_stream.h"
 #include "fpu/exception_filter.h"
 #include "fpu/fpu.h"
 #include "fpu/tests/processor_faults.h"
+#include "tests/support/report_shape.h"
 
 namespace {
 
@@ -18,45 +20,17 @@ namespace {
 // where a death test reads the child's output.
 void start_run() {
   install_exception_filter();
-  reset_fpu();
-  detect_sse();
-  reset_fpu();
-  open_standard_streams();
+  initialise_runtime();
   report_out.handle = platform::standard_handle(platform::StandardHandle::error);
-  io_result = 0;
 }
 
-bool is_address(const std::string& text, std::size_t at) {
-  if (text.size() < at + 8) return false;
-  for (std::size_t i = at; i < at + 8; ++i) {
-    const char c = text[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-  }
-  return true;
-}
-
-// "Runtime error <code> at $X", "  $X", `lines` backtrace lines (at least
-// one when `lines` is 0), an empty line; every line ends in CR LF. Anything
-// before the report (a sanitizer's warning) is not looked at.
+// The report of `code`, with `lines` backtrace lines. Anything before the
+// report (a sanitizer's warning) is not looked at.
 bool is_report(const std::string& output, int code, int lines) {
-  const std::string head = "Runtime error " + std::to_string(code) + " at $";
-  const std::size_t start = output.find(head);
-  if (start == std::string::npos) return false;
-  std::size_t at = start + head.size();
-  if (!is_address(output, at)) return false;
-  const std::string address = output.substr(at, 8);
-  at += 8;
-  const std::string second_line = "\r\n  $" + address + "\r\n";
-  if (output.compare(at, second_line.size(), second_line) != 0) return false;
-  at += second_line.size();
-  int found = 0;
-  while (output.compare(at, 3, "  $") == 0 && is_address(output, at + 3) &&
-         output.compare(at + 11, 2, "\r\n") == 0) {
-    ++found;
-    at += 13;
-  }
-  if (lines == 0 ? found < 1 : found != lines) return false;
-  return output.substr(at) == "\r\n";
+  const std::size_t start = output.find("Runtime error ");
+  return start != std::string::npos &&
+         report_shape::is_report(output.substr(start),
+                                 static_cast<std::uint32_t>(code), lines);
 }
 
 class ReportMatcher : public ::testing::MatcherInterface<const std::string&> {
@@ -75,7 +49,8 @@ class ReportMatcher : public ::testing::MatcherInterface<const std::string&> {
   int lines_;
 };
 
-::testing::Matcher<const std::string&> report_of(int code, int lines = 0) {
+::testing::Matcher<const std::string&> report_of(
+    int code, int lines = report_shape::any_backtrace) {
   return ::testing::MakeMatcher(new ReportMatcher(code, lines));
 }
 

@@ -1,3 +1,5 @@
+// The filter on made-up fault contexts: what it passes on, retries, skips,
+// records and diverts.
 #include <gtest/gtest.h>
 
 #include <cstdio>

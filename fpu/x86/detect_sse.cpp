@@ -1,3 +1,4 @@
+// detect_sse: whether the processor and the system run SSE instructions.
 #include <cpuid.h>
 #include <x86intrin.h>
 
@@ -32,15 +33,15 @@ bool id_flag_flips() {
 void detect_sse() {
   has_sse = false;
 
-  // 1.
+  // 1. Without CPUID there is no SSE to ask for.
   if (!id_flag_flips()) return;
 
-  // 2.
+  // 2. The processor's SSE feature bit.
   unsigned eax, ebx, ecx, edx;
   __cpuid(1, eax, ebx, ecx, edx);
   if ((edx & bit_SSE) == 0) return;
 
-  // 3. Where the system has not enabled SSE the move is an illegal
+  // 3. The probe: where the system has not enabled SSE the move is an illegal
   // instruction: the handler clears has_sse and resumes after its 3 bytes.
   has_sse = true;
   sse_probe_active = true;

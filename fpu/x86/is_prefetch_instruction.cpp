@@ -1,9 +1,13 @@
+// is_prefetch_instruction: whether a faulting instruction is a prefetch,
+// which the thread then retries.
 #include "fpu/exception_filter.h"
 
 namespace {
 
 constexpr int instruction_bytes = 16;
-constexpr int max_prefixes = 15;
+// The opcode may start at any of the first 15 bytes: behind at most 14
+// prefixes.
+constexpr int opcode_positions = 15;
 
 // Segment overrides, operand and address size, lock and repeat.
 bool is_accepted_prefix(unsigned char byte) {
@@ -24,14 +28,14 @@ bool is_accepted_prefix(unsigned char byte) {
 }  // namespace
 
 bool is_prefetch_instruction(std::uintptr_t address) {
-  // 1.
+  // 1. The instruction's bytes; unreadable bytes are no prefetch.
   unsigned char bytes[instruction_bytes];
   if (!platform::read_own_memory(address, bytes, instruction_bytes)) {
     return false;
   }
 
-  // 2. 0F 0D is PREFETCH/PREFETCHW, 0F 18 PREFETCHNTA/T0/T1/T2.
-  for (int i = 0; i < max_prefixes; ++i) {
+  // 2. Prefixes up to the opcode: 0F 0D is PREFETCH/PREFETCHW, 0F 18 PREFETCHNTA/T0/T1/T2.
+  for (int i = 0; i < opcode_positions; ++i) {
     const unsigned char byte = bytes[i];
     if ((byte >> 4) == 0x0) {
       return byte == 0x0F && (bytes[i + 1] == 0x0D || bytes[i + 1] == 0x18);
@@ -39,6 +43,6 @@ bool is_prefetch_instruction(std::uintptr_t address) {
     if (!is_accepted_prefix(byte)) return false;
   }
 
-  // 3. Only prefixes.
+  // 3. Fifteen prefixes and no opcode.
   return false;
 }

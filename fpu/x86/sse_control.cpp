@@ -1,3 +1,4 @@
+// load_sse_control: the SSE unit's control and status register.
 #include "fpu/fpu.h"
 
 // Loading MXCSR also clears its six exception flags.

@@ -1,3 +1,5 @@
+// The scripted platform of the tests: handles with scripted input, recorded
+// writes, and failures made to order.
 #include "platform/fake/fake_platform.h"
 
 #include <algorithm>

@@ -256,10 +256,13 @@ def group_sandbox(program, results, cases_path, launcher):
                       f"inside: {describe(*inside)}")
 
 
-def report_106(program):
-    """The report of an invalid number stopped in the dialogue."""
-    return (rb"Runtime error 106 at \$(?P<E>[0-9A-F]{8})\r\n"
-            rb"  \$(?P=E)\r\n  \$[0-9A-F]{8}\r\n\r\n")
+def report_pattern(code):
+    """The report of a stop in the dialogue, as a regular expression over
+    bytes: the error address {E} twice, the return into the entry {R}, an
+    empty line."""
+    return (b"Runtime error " + str(code).encode() +
+            rb" at \$(?P<E>[0-9A-F]{8})\r\n"
+            rb"  \$(?P=E)\r\n  \$(?P<R>[0-9A-F]{8})\r\n\r\n")
 
 
 DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"
@@ -279,7 +282,7 @@ def group_handles(program, results):
         fout.seek(0)
         out = fout.read()
     results.check("closed input", code == 106 and re.fullmatch(
-        rb"vvedit chuslo a=" + report_106(program), out) is not None,
+        rb"vvedit chuslo a=" + report_pattern(106), out) is not None,
         describe(code, out))
 
     # A directory as standard input reads as a failure, then 106.
@@ -290,7 +293,7 @@ def group_handles(program, results):
         out = fout.read()
     os.close(dir_fd)
     results.check("directory input", code == 106 and re.fullmatch(
-        rb"vvedit chuslo a=" + report_106(program), out) is not None,
+        rb"vvedit chuslo a=" + report_pattern(106), out) is not None,
         describe(code, out))
 
     # Closed standard output: the dialogue runs to its end, but its output is

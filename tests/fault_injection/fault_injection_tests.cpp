@@ -11,6 +11,7 @@
 #include "console/text_stream.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/harness/dialogue_run.h"
+#include "tests/support/report_shape.h"
 
 namespace {
 
@@ -47,51 +48,14 @@ Outcome run(const Script& script) {
   return run(script, [] {});
 }
 
-// Reads `text` at `at`: a literal, or 8 upper-case hexadecimal digits.
-class Scan {
- public:
-  explicit Scan(const std::string& text) : text_(text) {}
-  bool literal(const std::string& piece) {
-    if (text_.compare(at_, piece.size(), piece) != 0) return false;
-    at_ += piece.size();
-    return true;
-  }
-  bool address(std::string& digits) {
-    digits = text_.substr(at_, 8);
-    if (digits.size() != 8) return false;
-    for (const char c : digits) {
-      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-    }
-    at_ += 8;
-    return true;
-  }
-  bool ended() const { return at_ == text_.size(); }
-
- private:
-  const std::string& text_;
-  std::size_t at_ = 0;
-};
-
-// The report of a run stopped by `code` from the dialogue: the address
-// twice, one backtrace line (the return of the dialogue into the entry) and
-// an empty line.
-bool is_report(const std::string& text, std::uint32_t code) {
-  Scan scan(text);
-  std::string address, again, caller;
-  return scan.literal("Runtime error " + std::to_string(code) + " at $") &&
-         scan.address(address) && scan.literal("\r\n  $") &&
-         scan.address(again) && again == address &&
-         scan.literal("\r\n  $") && scan.address(caller) &&
-         scan.literal("\r\n\r\n") && scan.ended();
-}
-
 // The run's output is `before` and then a report of `code`.
 void expect_stopped(const Outcome& got, const std::string& before,
                     std::uint32_t code) {
   EXPECT_EQ(got.exit_code, code);
   ASSERT_GE(got.output.size(), before.size());
   EXPECT_EQ(got.output.substr(0, before.size()), before);
-  EXPECT_TRUE(is_report(got.output.substr(before.size()), code))
+  EXPECT_TRUE(
+      report_shape::is_report(got.output.substr(before.size()), code))
       << got.output.substr(before.size());
 }
 
@@ -222,7 +186,8 @@ TEST(FaultInjection, EveryReadOfSingleBytesFailsOnce) {
     bool stopped_at_a_step = false;
     for (const std::string& before : stops) {
       if (got.output.compare(0, before.size(), before) == 0 &&
-          is_report(got.output.substr(before.size()), got.exit_code)) {
+          report_shape::is_report(got.output.substr(before.size()),
+                                  got.exit_code)) {
         stopped_at_a_step = true;
       }
     }

@@ -1,3 +1,5 @@
+// One whole run of the dialogue over the scripted platform, entered as the
+// process entry enters it.
 #include "tests/harness/dialogue_run.h"
 
 #include "calculator/dialogue.h"

@@ -1,3 +1,4 @@
+// The faults the tests raise, as 64-bit ARM instructions.
 #include "fpu/tests/processor_faults.h"
 
 void write_through_null() {

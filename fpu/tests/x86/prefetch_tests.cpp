@@ -1,3 +1,5 @@
+// The prefetch check on instruction bytes: opcodes, prefixes and where the
+// bytes cannot be read.
 #include <gtest/gtest.h>
 
 #include <algorithm>

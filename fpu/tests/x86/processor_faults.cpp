@@ -1,3 +1,4 @@
+// The faults the tests raise, as x86 instructions.
 #include "fpu/tests/processor_faults.h"
 
 void write_through_null() {

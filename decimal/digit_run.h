@@ -27,6 +27,34 @@ inline unsigned digit_of(char c) {
   return next;
 }
 
+// Eight digits (the eight bytes from `next`, every one a digit, checked by
+// the caller) as one number. With the first digit in the lowest byte of the
+// word: each byte less '0' is its digit; times 10 plus the word shifted by
+// a byte puts 10a + b of each pair in the pair's first byte; two products
+// then place the four pairs at 10^6, 10^4, 10^2 and 1 in the word's upper
+// half.
+inline std::uint64_t eight_digits_value(const char* next) {
+  constexpr std::uint64_t zeros = 0x3030303030303030u;
+  constexpr std::uint64_t pair_bytes = 0x000000FF000000FFu;
+  constexpr std::uint64_t first_pairs = 100 + (std::uint64_t{1000000} << 32);
+  constexpr std::uint64_t second_pairs = 1 + (std::uint64_t{10000} << 32);
+  std::uint64_t word;
+  std::memcpy(&word, next, sizeof word);
+  word -= zeros;
+  word = word * 10 + (word >> 8);
+  return ((word & pair_bytes) * first_pairs +
+          ((word >> 16) & pair_bytes) * second_pairs) >>
+         32;
+}
+
+// Whether the eight bytes from `next` are all digits (see skip_digits).
+inline bool eight_digits_at(const char* next) {
+  std::uint64_t word;
+  std::memcpy(&word, next, sizeof word);
+  return (((word - 0x3030303030303030u) | (word + 0x4646464646464646u)) &
+          0x8080808080808080u) == 0;
+}
+
 // The end of the run of digits from `next`, eight bytes at a time. In a
 // word read in memory order (the targets are little-endian), a byte b below
 // '0' borrows in b - '0' and sets its top bit there, one above '9' sets it

@@ -41,6 +41,8 @@ namespace {
 // The largest M that takes any digit exactly: M x 10 + 9 < 2^64.
 constexpr std::uint64_t largest_exact_before_digit =
     (~std::uint64_t{0} - 9) / 10;
+// M below this takes any eight digits exactly: M x 10^8 + 99999999 < 2^64.
+constexpr std::uint64_t eight_digits_fit_below = 100000000000u;
 
 constexpr int jump_products = 4;
 constexpr int jump_patterns = jump_products + 1;
@@ -228,9 +230,16 @@ static_assert(jump_agrees_at_thresholds(),
 
 const char* take_mantissa_digits(const char* next, const char* end,
                                  Mantissa& m) {
-  // Exact while every sum fits the integer.
+  // Exact while every sum fits the integer: eight digits at a time while
+  // the integer takes them (below 10^11, so that x 10^8 + 99999999 fits),
+  // then one at a time.
   if (!m.rounded_form) {
     std::uint64_t exact = m.exact;
+    while (end - next >= 8 && exact < eight_digits_fit_below &&
+           eight_digits_at(next)) {
+      exact = exact * 100000000 + eight_digits_value(next);
+      next += 8;
+    }
     for (; next < end; ++next) {
       const unsigned digit = digit_of(*next);
       if (digit > 9 || exact > largest_exact_before_digit) break;

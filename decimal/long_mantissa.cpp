@@ -35,6 +35,7 @@
 #include "decimal/long_mantissa.h"
 
 #include "decimal/digit_run.h"
+#include "decimal/shift_thresholds.h"
 
 namespace {
 
@@ -100,37 +101,9 @@ constexpr int shift_sum(std::uint64_t m, int products) {
   return sum;
 }
 
-// The smallest m whose first `products` shifts add up to their sum at the
-// top of the range. The sum never shrinks as m grows: a bisection finds it.
-constexpr std::uint64_t threshold_of(int products) {
-  const int top_sum = shift_sum(~std::uint64_t{0}, products);
-  std::uint64_t low = std::uint64_t{1} << 63;  // sum below top_sum
-  std::uint64_t high = ~std::uint64_t{0};      // sum equal to top_sum
-  if (shift_sum(low, products) == top_sum) return low;
-  while (high - low > 1) {
-    const std::uint64_t middle = low + (high - low) / 2;
-    if (shift_sum(middle, products) == top_sum) {
-      high = middle;
-    } else {
-      low = middle;
-    }
-  }
-  return high;
-}
-
 constexpr JumpTables make_jump_tables() {
   JumpTables tables{};
-  for (int i = 0; i < jump_products; ++i) {
-    tables.threshold[i] = threshold_of(i + 1);
-  }
-  for (int i = 1; i < jump_products; ++i) {  // insertion sort
-    for (int j = i; j > 0 && tables.threshold[j - 1] > tables.threshold[j];
-         --j) {
-      const std::uint64_t t = tables.threshold[j];
-      tables.threshold[j] = tables.threshold[j - 1];
-      tables.threshold[j - 1] = t;
-    }
-  }
+  shift_thresholds(shift_sum, tables.threshold);
   for (int pattern = 0; pattern < jump_patterns; ++pattern) {
     // A significand that has reached exactly `pattern` thresholds.
     std::uint64_t m = pattern == 0 ? std::uint64_t{1} << 63

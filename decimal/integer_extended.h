@@ -39,9 +39,9 @@ inline IntegerExtended integer_extended(Extended value) {
 
 inline Extended extended_value(IntegerExtended value) {
   if (value.significand == 0) return Extended{};
-  return extended_from_bits(
-      {false, static_cast<std::uint16_t>(value.exponent + extended_exponent_bias),
-       value.significand});
+  const auto exponent =
+      static_cast<std::uint16_t>(value.exponent + extended_exponent_bias);
+  return extended_from_bits({false, exponent, value.significand});
 }
 
 inline bool operator<(IntegerExtended a, IntegerExtended b) {

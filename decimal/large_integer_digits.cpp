@@ -24,7 +24,8 @@
 // count), so when the walk writes the same for both ends of that range it
 // writes the same for int(q_n): those are the digits. The range is some
 // tens wide against a rounding step of 10^3 or 10^4 for the 15 digits of a
-// double, so the steps are needed only about once in a hundred values.
+// double, so from 10^36 to 10^600 the steps are needed for about one value
+// in fifty.
 #include "decimal/large_integer_digits.h"
 
 #include <cstring>
@@ -172,8 +173,8 @@ constexpr PowerTables power_tables = make_power_tables();
 
 // log10(2) * 2^31, rounded down: floor(e * this / 2^31) is floor(e *
 // log10(2)) for every exponent of the format, or one less where e *
-// log10(2) lies within 10^-5 of a whole number (then the range check below
-// sends the value to the divisions).
+// log10(2) lies within 10^-5 of a whole number; the range check below
+// keeps the estimate where its bounds hold either way.
 constexpr std::uint64_t log10_of_two_scaled = 646456993;
 
 constexpr std::uint64_t smallest_estimate = 100000000000000000u;  // 10^17
@@ -214,8 +215,7 @@ bool walk_copy(std::uint64_t integer, std::int32_t quotients_before,
 bool same_walk(const WorkText& a, const WorkText& b) {
   return a.length == b.length && a.digits_left == b.digits_left &&
          a.decimal_exponent == b.decimal_exponent &&
-         std::memcmp(a.chars, b.chars, static_cast<std::size_t>(a.length)) ==
-             0;
+         std::memcmp(a.chars, b.chars, static_cast<std::size_t>(a.length)) == 0;
 }
 
 }  // namespace

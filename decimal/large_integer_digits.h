@@ -13,8 +13,10 @@
 // the quotients below proves those digits; returns false, having changed
 // nothing, where it does not (a quotient near a rounding boundary, first
 // digits 99), and the quotients are then divided one by one.
-//   q = 10^40 (nearest extended), 15 digits to write
-//       -> " 0100000000000000", decimal_exponent 40, digits_left -1
+//   q = 1.5 x 10^40 (nearest extended), 15 digits to write
+//       -> " 0150000000000000", decimal_exponent 40, digits_left -1
+//   q = 10^40: false (its quotient lies next to 10^18, where the count of
+//       digits changes)
 bool emit_large_integer_digits(IntegerExtended q, WorkText& work);
 
 // The estimate it starts from, apart for the tests: for q from 2^63 on, the

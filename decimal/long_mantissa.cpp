@@ -22,11 +22,9 @@
 // last bit and on the shifts alone.
 //
 // The shifts depend on m only through the powers of two the products fall
-// between. The i-th product, as m grows through [2^63, 2^64), grows through
-// less than a factor of two (doubling m doubles every product, and rounding
-// is monotone), so it passes at most one power of two, at a threshold of
-// its own. The number of thresholds m has reached thus names all four
-// shifts, S included; with the eleven low bits of m (b, and a's last bit,
+// between, each passed at a threshold of m of its own (shift_thresholds.h).
+// The number of thresholds m has reached thus names all four shifts, S
+// included; with the eleven low bits of m (b, and a's last bit,
 // for S of 9 or 10) it names 625a + g_4 as c * (m >> 11) + table entry.
 // Both tables are built here by the single products themselves. The
 // entries of the five patterns for the same low bits share one 64-bit
@@ -53,11 +51,13 @@ constexpr std::uint64_t low_count = std::uint64_t{1} << low_bits;
 // The smallest m with 5m >= 2^66: (2^66 + 1) / 5, since 2^66 = 5k + 4.
 constexpr std::uint64_t shift_three_from = ~std::uint64_t{0} / 5 * 4 + 1;
 
-constexpr int shift_of(std::uint64_t m) { return m >= shift_three_from ? 3 : 2; }
+constexpr int shift_of(std::uint64_t m) {
+  return m >= shift_three_from ? 3 : 2;
+}
 
-// 5g / 2^s rounded to nearest; a tie goes to the result that makes
-// `odd_offset` + result even (odd_offset is the part of the significand
-// that the caller adds and only its parity matters).
+// 5g / 2^s rounded to nearest. A tie goes to the even result, or to the
+// odd one when `odd_offset`: the caller adds an odd part to the result,
+// and the sum must come out even.
 constexpr std::uint64_t five_times_rounded(std::uint64_t g, int s,
                                            bool odd_offset) {
   const std::uint64_t five_low = (g & ((std::uint64_t{1} << s) - 1)) * 5;
@@ -106,8 +106,8 @@ constexpr JumpTables make_jump_tables() {
   shift_thresholds(shift_sum, tables.threshold);
   for (int pattern = 0; pattern < jump_patterns; ++pattern) {
     // A significand that has reached exactly `pattern` thresholds.
-    std::uint64_t m = pattern == 0 ? std::uint64_t{1} << 63
-                                   : tables.threshold[pattern - 1];
+    std::uint64_t m =
+        pattern == 0 ? std::uint64_t{1} << 63 : tables.threshold[pattern - 1];
     int shifts[jump_products] = {};
     for (int i = 0; i < jump_products; ++i) {
       const Product p = times_ten(m);

@@ -33,8 +33,7 @@ ParsedReal rejected(const Cursor& cursor) {
 
 // Steps 1 to 10 for any text. Out of line, so that the usual token's path
 // keeps its own small frame.
-[[gnu::noinline]] ParsedReal parse_by_steps(const char* text,
-                                            const char* end) {
+[[gnu::noinline]] ParsedReal parse_by_steps(const char* text, const char* end) {
   // 1. Skip tabs and blanks.
   Cursor c{text, end, text};
   while (c.at('\t') || c.at(' ')) ++c.next;
@@ -80,9 +79,8 @@ ParsedReal rejected(const Cursor& cursor) {
     if (!c.at_digit()) return rejected(c);
     while (c.at_digit()) {
       const std::int64_t grown = std::int64_t{exponent} * 10 + c.digit();
-      exponent = grown > largest_exponent
-                     ? largest_exponent
-                     : static_cast<std::int32_t>(grown);
+      exponent = grown > largest_exponent ? largest_exponent
+                                          : static_cast<std::int32_t>(grown);
       ++c.next;
     }
   }

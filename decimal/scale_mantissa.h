@@ -51,9 +51,9 @@ constexpr std::int32_t largest_exponent = 999999999;
 // (an infinity while overflow is masked), and the overflow is delivered
 // here, inside the conversion.
 //   scale_mantissa(15, false, true, 3, 1) -> 15 / 10^4
-[[gnu::always_inline]] inline Extended scale_mantissa(Extended mantissa, bool negative,
-                        bool negative_exponent, std::int64_t exponent,
-                        std::int64_t fraction_digits) {
+[[gnu::always_inline]] inline Extended scale_mantissa(
+    Extended mantissa, bool negative, bool negative_exponent,
+    std::int64_t exponent, std::int64_t fraction_digits) {
   using namespace scale_mantissa_detail;
   // 6. Net power of ten, and whether it multiplies or divides.
   std::int64_t n = 0;

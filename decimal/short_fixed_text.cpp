@@ -40,8 +40,8 @@ constexpr NinesTable make_nines_table() {
 constexpr NinesTable leading_nines = make_nines_table();
 
 // Steps 11 to 13 for the fixed form: blanks up to `width`, '-' for a set
-// sign bit, the integer part (`integer_length` digits), and '.' with `decimals` digits of `units`
-// (leading zeros included) when decimals > 0.
+// sign bit, the integer part (`integer_length` digits), and '.' with
+// `decimals` digits of `units` (leading zeros included) when decimals > 0.
 bool write_fixed_text(bool negative, std::uint64_t integer,
                       int integer_length, std::uint64_t units,
                       std::int32_t decimals, std::int32_t width,

@@ -29,7 +29,9 @@ constexpr std::int32_t longest_usual_token =
 // text, which the steps take.
 //   "-2.5" -> true, -25 / 10
 //   " 5"   -> false (the steps skip the blank)
-[[gnu::always_inline]] inline bool parse_usual_token(const char* next, const char* end, Extended& value) {
+[[gnu::always_inline]] inline bool parse_usual_token(const char* next,
+                                                     const char* end,
+                                                     Extended& value) {
   // 1. The sign.
   bool negative = false;
   if (next < end && (*next == '-' || *next == '+')) {

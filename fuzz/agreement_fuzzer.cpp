@@ -24,11 +24,10 @@
 namespace {
 
 void check_format(Extended value, const FormatCall& call) {
-  const Formatted fast = format_exactly(format_real, value, call.kind,
-                                        call.width, call.decimals);
+  const Formatted fast =
+      format_exactly(format_real, value, call.kind, call.width, call.decimals);
   const Formatted oracle = format_exactly(format_real_stepwise, value,
-                                          call.kind, call.width,
-                                          call.decimals);
+                                          call.kind, call.width, call.decimals);
   FUZZ_CHECK(fast.text == oracle.text);
   FUZZ_CHECK(fast.flags == oracle.flags);
 }

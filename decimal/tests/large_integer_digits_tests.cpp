@@ -30,9 +30,9 @@ Extended near_rounding_boundary(int length, int boundary_digits,
   for (int i = 0; i < boundary_digits; ++i) unit *= 10;
   std::uint64_t first = 1;
   for (int i = 1; i < length; ++i) first *= 10;
-  const std::uint64_t x = (first + random_bits()() % (first / 2)) / unit *
-                              unit +
-                          unit / 2 + static_cast<std::uint64_t>(offset);
+  const std::uint64_t x =
+      (first + random_bits()() % (first / 2)) / unit * unit + unit / 2 +
+      static_cast<std::uint64_t>(offset);
   return parse(std::to_string(x) + "e" + std::to_string(n)).value;
 }
 
@@ -62,18 +62,20 @@ TEST(LargeIntegerDigits, NearWhereTheLastDigitRounds) {
 // value.
 TEST(LargeIntegerDigits, EdgesOfTheEstimate) {
   const char* tokens[] = {
-      "9999999999999999999e40",  "99999999999999995e40",
-      "99999999999999994999e40", "1e35",  "1.00000000000000005e35",
-      "100000000000000000e30",   "99999999999999999e30",
-      "1000000000000000000e30",  "999999999999999999e30",
-      "83076749736557242056487941267521536", "1.18973149535723176e4932",
+      "9999999999999999999e40",   "99999999999999995e40",
+      "99999999999999994999e40",  "1e35",
+      "1.00000000000000005e35",   "100000000000000000e30",
+      "99999999999999999e30",     "1000000000000000000e30",
+      "999999999999999999e30",    "83076749736557242056487941267521536",
+      "1.18973149535723176e4932",
   };
   for (const char* token : tokens) {
     const Extended value = parse(token).value;
     const ExtendedBits bits = extended_bits(value);
     for (std::int64_t k = -3; k <= 3; ++k) {
       const Extended near = extended_from_bits(
-          {false, bits.exponent, bits.significand + static_cast<std::uint64_t>(k)});
+          {false, bits.exponent,
+           bits.significand + static_cast<std::uint64_t>(k)});
       for (const int kind : {1, 2, 0}) {
         format(near, static_cast<RealKind>(kind), 6, 3);
         format(near, static_cast<RealKind>(kind), 0, -1);
@@ -104,8 +106,8 @@ TEST(LargeIntegerDigits, QuotientLiesWithinTheBound) {
         quotient.significand >> (63 - quotient.exponent);
     const std::uint64_t deviation =
         integer > e.x ? integer - e.x : e.x - integer;
-    ASSERT_LE(deviation, e.bound) << std::hex << q.significand << std::dec
-                                  << ' ' << q.exponent;
+    ASSERT_LE(deviation, e.bound)
+        << std::hex << q.significand << std::dec << ' ' << q.exponent;
   }
 }
 
@@ -115,8 +117,9 @@ TEST(LargeIntegerDigits, DecidesMostValues) {
   int proven = 0;
   const int count = 2000;
   for (int i = 0; i < count; ++i) {
-    const IntegerExtended q{random_bits()() | extended_integer_bit,
-                            120 + static_cast<std::int32_t>(random_bits()() % 2000)};
+    const IntegerExtended q{
+        random_bits()() | extended_integer_bit,
+        120 + static_cast<std::int32_t>(random_bits()() % 2000)};
     WorkText work;
     start_work_text(work, 15);
     proven += emit_large_integer_digits(q, work) ? 1 : 0;

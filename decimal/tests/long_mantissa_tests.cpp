@@ -98,7 +98,8 @@ std::vector<std::string> hand_over_prefixes() {
     // Random integers from 2^67 / 10 to 2^64, whose products lie in
     // [2^67, 2^68) with a last place of 16, some with one more digit.
     const std::uint64_t top = 14757395258967641292u;
-    const std::uint64_t value = top + random_bits()() % (~std::uint64_t{0} - top);
+    const std::uint64_t value =
+        top + random_bits()() % (~std::uint64_t{0} - top);
     prefixes.push_back(std::to_string(value) +
                        (i % 2 == 0 ? "" : std::to_string(i % 10)));
   }

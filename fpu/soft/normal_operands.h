@@ -40,10 +40,9 @@ constexpr bool pack_rounded(bool sign, std::int32_t field,
     ++field;
   }
   if (field >= exponent_field) return false;
-  out = {{significand,
-          static_cast<std::uint16_t>((sign ? sign_bit : 0) | field)},
-         static_cast<std::uint16_t>(round != 0 || sticky ? precision_flag
-                                                         : 0)};
+  out = {
+      {significand, static_cast<std::uint16_t>((sign ? sign_bit : 0) | field)},
+      static_cast<std::uint16_t>(round != 0 || sticky ? precision_flag : 0)};
   return true;
 }
 
@@ -64,8 +63,8 @@ constexpr bool multiply_normal(Raw a, Raw b, Outcome& out) {
   if ((high & integer_bit) != 0) {
     return pack_rounded(sign, ea + eb - bias + 1, high, low, false, out);
   }
-  return pack_rounded(sign, ea + eb - bias, (high << 1) | (low >> 63),
-                      low << 1, false, out);
+  return pack_rounded(sign, ea + eb - bias, (high << 1) | (low >> 63), low << 1,
+                      false, out);
 }
 
 // a / b for normal a and b with a normal quotient; false, with `out`
@@ -91,8 +90,9 @@ constexpr bool divide_normal(Raw a, Raw b, Outcome& out) {
   }
   // All 64 quotient bits are kept; the remainder against y decides.
   const std::uint64_t rest = y - remainder;  // remainder < y
-  const std::uint64_t round =
-      remainder > rest ? half + 1 : remainder == rest ? half : remainder != 0;
+  const std::uint64_t round = remainder > rest    ? half + 1
+                              : remainder == rest ? half
+                                                  : remainder != 0;
   return pack_rounded(sign, ea - eb + bias - 1, quotient, round, false, out);
 }
 

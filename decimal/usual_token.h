@@ -25,7 +25,7 @@ constexpr std::int32_t longest_usual_token =
 // For an optional sign, 1 to 19 digits with at most one point among them,
 // and an optional exponent ('E' or 'e', an optional sign, 1 to 4 digits),
 // with nothing before or after: gives the value parse_real's steps give
-// and returns true. Returns false, having computed nothing, for any other
+// and returns true. Returns false, with `value` untouched, for any other
 // text, which the steps take.
 //   "-2.5" -> true, -25 / 10
 //   " 5"   -> false (the steps skip the blank)

@@ -11,8 +11,9 @@ Prints, side by side and with their ratios:
   - one whole run of the worked dialogue (7, 2, "/") from a file to a file,
     beside the floor (a minimal static C program writing the same 56 bytes),
     awk and bc -l, and the calculator of the soft build: wall time
-    (hyperfine), instructions (callgrind), peak resident memory and the heap
-    allocations of the run;
+    (hyperfine), instructions (callgrind), the memory pages the run touches
+    (valgrind's lackey), peak resident memory and the heap allocations of
+    the run;
   - each goal with its figure and whether it is met.
 A tool that is missing is named, and the figures that need it are skipped.
 """
@@ -39,22 +40,30 @@ AWK_PROGRAM = ('NR == 1 { a = $1 } NR == 2 { b = $1 } '
 RUN_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
 # Conversion groups: (group, ours, theirs, goal ratio or None, goal text).
+# The ratios to the C library move from processor to processor (on an
+# Intel Xeon at 2.0 GHz snprintf and strtold take two to four times as long
+# as on an AMD EPYC of the same kind of machine) and from run to run (strtold
+# of the typical tokens took 31 ns in one run on the AMD EPYC and 52 ns in
+# another): each goal is a ratio that holds on both processors.
 CONVERSIONS = [
-    ("format_mix", "format_real", "snprintf_6_3Lf", 10.0,
-     "format_real, mix 1e-4..1e6: >= 10x snprintf(\"%6.3Lf\")"),
-    ("format_fixed_long", "format_real", "snprintf_6_3Lf", None, ""),
-    ("format_exponent", "format_real", "snprintf_14Le", 1.0,
-     "format_real, exponent form: >= 1x snprintf(\"% .14Le\")"),
-    ("parse_typical", "parse_real", "strtold", 5.0,
-     "parse_real, typical tokens: >= 5x strtold"),
-    ("parse_long", "parse_real", "strtold", None, ""),
+    ("format_mix", "format_real", "snprintf_6_3Lf", 5.0,
+     "format_real, mix 1e-4..1e6: >= 5x snprintf(\"%6.3Lf\")"),
+    ("format_fixed_long", "format_real", "snprintf_6_3Lf", 5.0,
+     "format_real, 1e15..1e35: >= 5x snprintf(\"%6.3Lf\")"),
+    ("format_exponent", "format_real", "snprintf_14Le", 4.0,
+     "format_real, exponent form: >= 4x snprintf(\"% .14Le\")"),
+    ("parse_typical", "parse_real", "strtold", 4.0,
+     "parse_real, typical tokens: >= 4x strtold"),
+    # Not reached on the AMD EPYC (1.5x to 2.1x): the README's performance
+    # section says where the time goes.
+    ("parse_long", "parse_real", "strtold", 2.0,
+     "parse_real, 20..255 digits: >= 2x strtold"),
     ("parse_large_exponent", "parse_real", "strtold", 10.0,
      "parse_real, large exponents: >= 10x strtold"),
 ]
-# The software arithmetic on the conversions' usual inputs: at most this
-# many times the x87's time.
-SOFT_GROUPS = ["format_mix", "parse_typical"]
-SOFT_LIMIT = 3.0
+# The software arithmetic on every row: at most this many times the x87's
+# time.
+SOFT_LIMIT = 2.0
 
 LABELS = {
     "format_mix": "format, mix 1e-4..1e6",
@@ -143,8 +152,8 @@ def run_conversions(build, soft_build, quick, goals):
 
 
 def soft_goal_text():
-    return (f"software arithmetic, usual inputs ({', '.join(SOFT_GROUPS)}):"
-            f" within {SOFT_LIMIT:g}x the x87's time")
+    return (f"software arithmetic, every conversion: within {SOFT_LIMIT:g}x "
+            "the x87's time")
 
 
 def run_soft_conversions(soft_build, rates, quick, goals):
@@ -164,11 +173,9 @@ def run_soft_conversions(soft_build, rates, quick, goals):
         unit = rates[(group, ours)]
         soft = soft_rates[(group, ours)]
         ratio = unit / soft
-        usual = group in SOFT_GROUPS
-        if usual:
-            worst = max(worst, ratio)
+        worst = max(worst, ratio)
         say(f"  {LABELS[group]:32} {1e9 / unit:9.1f} {1e9 / soft:9.1f} "
-            f"{ratio:7.2f}x{'  usual inputs' if usual else ''}")
+            f"{ratio:7.2f}x")
     goals.append((soft_goal_text(), f"{worst:.2f}x", worst <= SOFT_LIMIT))
     say()
 
@@ -254,6 +261,31 @@ def time_runs(build, commands, input_path, work, quick):
     return {r["command"]: (r["mean"], r["stddev"]) for r in results}
 
 
+def touched_pages(argv, input_path, work):
+    """Distinct 4 KiB pages the run reads, writes or executes, counted by
+    valgrind's lackey: code, constants, data and stack. Unlike the peak
+    resident memory, this does not move with how the kernel happens to hold
+    the program's file (the same executable reads 120 KiB more or less of
+    peak from one copy to the next, as whole large pages of its file are
+    mapped around each page touched)."""
+    log = os.path.join(work, "lackey.log")
+    with open(input_path, "rb") as stdin:
+        subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes",
+                        f"--log-file={log}"] + argv, stdin=stdin,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       env=RUN_ENV, check=True)
+    access = re.compile(r"^ ?[ILSM]\s+([0-9a-f]+),(\d+)")
+    pages = set()
+    with open(log) as trace:
+        for line in trace:
+            found = access.match(line)
+            if found:
+                address = int(found.group(1), 16)
+                pages.add(address >> 12)
+                pages.add((address + int(found.group(2)) - 1) >> 12)
+    return len(pages)
+
+
 def peak_memory(build, argv, input_path, work):
     launcher = os.path.join(build, "bench", "peak_rss")
     peaks = []
@@ -299,13 +331,18 @@ def run_whole(build, soft_build, quick, goals):
             times = time_runs(build, commands, input_path, work, quick)
         else:
             missing("hyperfine", "Debian package hyperfine")
+        touched = {}
+        if counts:
+            touched = {name: touched_pages(argv, input_path, work) * 4
+                       for name, argv in commands.items()}
         peaks = {name: peak_memory(build, argv, input_path, work)
                  for name, argv in commands.items()}
 
         ours = "calculator"
         floor = "floor (C)"
         say(f"  {'program':12} {'instructions':>13} {'vs calc':>8} "
-            f"{'wall ms':>8} {'+-':>6} {'vs calc':>8} {'peak RSS KiB':>13}")
+            f"{'wall ms':>8} {'+-':>6} {'vs calc':>8} {'touched KiB':>12} "
+            f"{'peak RSS KiB':>13}")
         for name in commands:
             line = f"  {name:12}"
             if counts:
@@ -319,11 +356,16 @@ def run_whole(build, soft_build, quick, goals):
                          f"{mean / times[ours][0]:7.2f}x")
             else:
                 line += f" {'-':>8} {'-':>6} {'-':>8}"
+            line += (f" {touched[name]:12,d}" if touched else f" {'-':>12}")
             line += f" {peaks[name]:13,d}"
             say(line)
         if times:
             say("  (wall time by hyperfine; every run started by the same "
                 "small static launcher, which the times include)")
+        if touched:
+            say("  (touched: the 4 KiB pages the run reads, writes or "
+                "executes, by valgrind; peak RSS: the kernel's, which also "
+                "counts pages of the program's file mapped around them)")
 
         start_up, run = heap_allocations(build, input_path)
         say(f"  heap allocations of the calculator's run: {run} "
@@ -332,11 +374,11 @@ def run_whole(build, soft_build, quick, goals):
             "counting allocator)")
         say()
 
-        floor_goal = "whole run: <= 1.25x the floor's instructions"
+        floor_goal = "whole run: <= 1.05x the floor's instructions"
         awk_goal = "whole run: >= 4x fewer instructions than awk"
         if counts:
             ratio = counts[ours] / counts[floor]
-            goals.append((floor_goal, f"{ratio:.2f}x", ratio <= 1.25))
+            goals.append((floor_goal, f"{ratio:.3f}x", ratio <= 1.05))
             if "awk" in counts:
                 fewer = counts["awk"] / counts[ours]
                 goals.append((awk_goal, f"{fewer:.2f}x", fewer >= 4.0))
@@ -345,9 +387,12 @@ def run_whole(build, soft_build, quick, goals):
             goals.append((awk_goal, "not measured (no valgrind)", None))
         goals.append(("no heap allocation by the program's own code",
                       f"{run}", run == 0))
-        extra = peaks[ours] - peaks[floor]
-        goals.append(("peak RSS within 512 KiB of the floor's",
-                      f"{extra:+d} KiB", extra <= 512))
+        memory_goal = "memory the run touches: no more than the floor's"
+        if touched:
+            extra = touched[ours] - touched[floor]
+            goals.append((memory_goal, f"{extra:+d} KiB", extra <= 0))
+        else:
+            goals.append((memory_goal, "not measured (no valgrind)", None))
 
 
 def main():

@@ -1,3 +1,6 @@
+// The fraction digits of format_real (emit_fraction_digits.h): from an
+// exact 128-bit fraction where that proves the digits of the rounded
+// products, by the products themselves otherwise.
 #include "decimal/emit_fraction_digits.h"
 
 #include "decimal/exact_fraction_digits.h"

@@ -1,3 +1,8 @@
+// Step 6 of format_real, the integer digits: from 2^116 on estimated
+// (large_integer_digits.cpp), below that divided by ten on integers
+// (quotient_chain.cpp) down to the first quotient below 2^63, whose integer
+// part gives the digits (integer_digits.h); any encoding the unit does not
+// produce itself by the divisions on extended values.
 #include "decimal/emit_integer_digits.h"
 
 #include <cstdint>
@@ -5,6 +10,7 @@
 #include "decimal/integer_digits.h"
 #include "decimal/integer_extended.h"
 #include "decimal/integer_part.h"
+#include "decimal/large_integer_digits.h"
 #include "decimal/quotient_chain.h"
 #include "fpu/extended.h"
 
@@ -14,6 +20,10 @@ namespace {
 // still end at 2^63 or above (10^4 < 2^14), and from which one step does.
 constexpr std::int32_t jump_from_exponent = 63 + 14;
 constexpr std::int32_t step_from_exponent = 63;
+
+// From 2^116 (about 10^35) on, more than 16 quotients lie at or above 2^63:
+// there the estimate of emit_large_integer_digits costs less than they do.
+constexpr std::int32_t estimate_from_exponent = 116;
 
 // The quotients of step 1 and the walk over the kept ones, once the
 // quotients from `q` on are known: `count` of them came before `q`.
@@ -42,7 +52,7 @@ void walk_quotients(Quotients start, Extended round_correction,
   // 2. No integer digit.
   if (count == 0) return;
 
-  // 3.
+  // 3. The power of ten of the first digit.
   work.decimal_exponent = count - 1;
   Extended carried = extended_literal(0.0L);
 
@@ -86,9 +96,14 @@ void emit_integer_digits(Extended d, Extended round_correction,
     return;
   }
 
-  // 1. Quotients at or above 2^63 are whole numbers: divide their
-  //    significands as integers, four steps at a time while that cannot
-  //    pass below 2^63, then one at a time.
+  // 1. From 2^116 on, the digits from one estimated quotient where its
+  //    bound proves them. Otherwise: quotients at or above 2^63 are whole
+  //    numbers, so their significands are divided as integers, four steps
+  //    at a time while that cannot pass below 2^63, then one at a time.
+  if (q.exponent >= estimate_from_exponent &&
+      emit_large_integer_digits(q, work)) {
+    return;
+  }
   std::int32_t count = 0;
   while (q.exponent >= jump_from_exponent) {
     q = divide_by_ten_steps(q);

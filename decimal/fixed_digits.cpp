@@ -1,3 +1,6 @@
+// Steps 6 to 10 of format_real on integers, for the fixed form of values
+// below 2^63 (fixed_digits.h), and the integer forms of the kind constants
+// and half units they compare and add.
 #include "decimal/fixed_digits.h"
 
 #include "decimal/emit_fraction_digits.h"
@@ -94,7 +97,7 @@ bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
     return false;
   }
 
-  // 8.
+  // 8. The requested decimals may end the digits sooner.
   if (work.digits_left > decimals) work.digits_left = decimals;
 
   // 9. Leading zeros of a fraction below one tenth.
@@ -104,7 +107,8 @@ bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
     work.digits_left -= zeros;
   }
 
-  // 10. d is below one here.
+  // 10. Fraction digits, rounded half-up once at the last of them; d is
+  //     below one here.
   if (work.digits_left >= 0) {
     const std::int32_t count = work.digits_left;
     if (round_fraction(d, count, kind, k)) {

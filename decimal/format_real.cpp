@@ -1,3 +1,8 @@
+// format_real as its numbered steps. The usual fixed-form texts are written
+// by short_fixed_text.cpp; any other text comes from the steps below, where
+// the fixed form's digits below 2^63 come from fixed_digits.cpp, the
+// integer digits from emit_integer_digits.cpp and the fraction digits from
+// emit_fraction_digits.cpp; real_layout.cpp lays them out.
 #include "decimal/format_real.h"
 
 #include "decimal/emit_fraction_digits.h"
@@ -48,7 +53,7 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
                      WorkText& work) {
   const RealKindConstants& k = real_kind_constants(kind);
 
-  // 6.
+  // 6. The integer digits.
   emit_integer_digits(d, k.round_correction, work);
   const bool wrote_integer_digits = work.length > first_digit;
 
@@ -74,7 +79,7 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
 
   // 10. Fraction digits, rounded half-up once at the last of them.
   if (work.digits_left >= 0) {
-    // 10.1
+    // 10.1 Half a unit of the last digit.
     const Extended half = half_unit(work.digits_left);
     // 10.2 Lift a fraction that lies just below a half-way point only
     //      because a short decimal has no exact binary form (0.0045).
@@ -82,7 +87,7 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
       const Extended lift = d * k.round_correction;
       d = d + lift;
     }
-    // 10.3
+    // 10.3 The rounding, half up.
     if (d >= half) d = d + half;
     // 10.4 The rounding reached the units: carry into the digits so far.
     //      d was below one before the lift and the half unit, so it is now
@@ -91,7 +96,7 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
       round_up_digits(work, work.length - 1);
       d = d - one;
     }
-    // 10.5
+    // 10.5 The digits, d := frac(d) * ten each.
     emit_fraction_digits(d, work.digits_left, work);
   }
 }
@@ -105,12 +110,13 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
                                       TextBuilder& out) {
   const RealKindConstants& k = real_kind_constants(kind);
 
-  // 5.
+  // 5. The work text: sign place and carry digit.
   WorkText work;
   start_work_text(work, digits_left);
 
-  // 6. to 10. The common fixed form is computed on integers, any other
-  //    value by the steps on extended values.
+  // 6. to 10. The digits: of the fixed form below 2^63 on integers
+  //    (fixed_digits.cpp), of any other value by the steps on extended
+  //    values.
   if (!generate_fixed_digits(bits, kind, decimals, work)) {
     generate_digits(magnitude(value), kind, decimals, work);
   }
@@ -121,14 +127,15 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
                           work.length - first_digit + carried,
                           work.decimal_exponent + carried};
 
-  // 12.
+  // 12. The exponent form, or the fixed form.
   if (decimals < 0 || digits.exponent > largest_fixed_exponent) {
     lay_out_exponent(digits, k.exponent_length, out);
   } else {
     lay_out_fixed(digits, decimals, out);
   }
 
-  // 13. A width above max_real_text fills to max_real_text only.
+  // 13. Blanks in front up to the width; a width above max_real_text fills
+  //     to max_real_text only.
   return pad_to_width(out, width);
 }
 
@@ -140,7 +147,7 @@ int format_real(Extended value, RealKind kind, std::int32_t width,
                 std::int32_t decimals, char (&text)[max_real_text]) {
   TextBuilder out{text, max_real_text, 0};
 
-  // 1.
+  // 1. The kind's constants, and its maximum length for the width -32767.
   const RealKindConstants& k = real_kind_constants(kind);
   if (width == default_real_width) width = k.max_length;
 

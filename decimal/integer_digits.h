@@ -81,7 +81,9 @@ inline void write_decimal_digits(std::uint64_t n, int length, char* to) {
 // the decimal digits of int(q). Only whether a last quotient just below 1
 // counts needs the divisions: it cannot unless the first two digits are 99
 // (or int(q) is 9), and then this returns false, having written nothing.
-// `quotients_before` quotients, all at or above 2^63, came before q.
+// `quotients_before` quotients came before q; when there are any, int(q)
+// has at least 18 digits (a quotient after one at or above 2^63 is at least
+// 2^63 / 10), so that every kept quotient is one from q on.
 inline bool emit_digits_of_integer(std::uint64_t integer_part,
                                    std::int32_t quotients_before,
                                    WorkText& work) {
@@ -94,12 +96,12 @@ inline bool emit_digits_of_integer(std::uint64_t integer_part,
   write_decimal_digits(integer_part, length, digits);
   if (digits[0] == '9' && (length == 1 || digits[1] == '9')) return false;
 
-  // 1. to 3.
+  // 1. to 3. The count of the quotients, one per digit after those before
+  //    q, and the power of ten of the first digit.
   const std::int32_t count = quotients_before + length;
   work.decimal_exponent = count - 1;
 
-  // 4. Every kept quotient is one of these: after quotients at or above
-  //    2^63 this one is at least 2^63 / 10, 18 digits.
+  // 4. The walk over the kept quotients, every one of them from q on.
   const std::int32_t kept =
       count < quotient_ring_size ? count : quotient_ring_size;
   const std::int32_t usable =
@@ -110,7 +112,7 @@ inline bool emit_digits_of_integer(std::uint64_t integer_part,
   work.length += walked;
   work.digits_left -= walked;
 
-  // 5.
+  // 5. A kept quotient left over rounds the digits by its digit alone.
   if (walked < kept) {
     work.digits_left = -1;
     if (digits[walked] >= '5') round_up_digits(work, work.length - 1);

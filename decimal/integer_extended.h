@@ -39,9 +39,9 @@ inline IntegerExtended integer_extended(Extended value) {
 
 inline Extended extended_value(IntegerExtended value) {
   if (value.significand == 0) return Extended{};
-  return extended_from_bits(
-      {false, static_cast<std::uint16_t>(value.exponent + extended_exponent_bias),
-       value.significand});
+  const auto exponent =
+      static_cast<std::uint16_t>(value.exponent + extended_exponent_bias);
+  return extended_from_bits({false, exponent, value.significand});
 }
 
 inline bool operator<(IntegerExtended a, IntegerExtended b) {
@@ -61,7 +61,7 @@ struct Wide {
 
 // a * b in 128 bits from 32-bit pieces, for targets without a 128-bit
 // integer type.
-inline Wide multiply_wide_by_pieces(std::uint64_t a, std::uint64_t b) {
+constexpr Wide multiply_wide_by_pieces(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a_low = a & 0xFFFFFFFFu;
   const std::uint64_t a_high = a >> 32;
   const std::uint64_t b_low = b & 0xFFFFFFFFu;

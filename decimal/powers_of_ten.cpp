@@ -1,3 +1,5 @@
+// The tables of powers of ten and half units (powers_of_ten.h), formed by
+// the compiler with the conversions' own multiplications and divisions.
 #include "decimal/powers_of_ten.h"
 
 namespace {

@@ -1,4 +1,8 @@
+// Divisions by ten on the significand as an integer (quotient_chain.h),
+// one at a time and four at a time from tables.
 #include "decimal/quotient_chain.h"
+
+#include "decimal/shift_thresholds.h"
 
 namespace {
 
@@ -49,38 +53,9 @@ constexpr int shift_sum(std::uint64_t m, int steps) {
   return sum;
 }
 
-// The smallest m from which the shifts of the first `steps` steps add up to
-// their sum at the top of the range: the power of two passed by quotient
-// `steps`. The sum never grows with m, so a bisection finds it.
-constexpr std::uint64_t threshold_of(int steps) {
-  const int top_sum = shift_sum(~std::uint64_t{0}, steps);
-  std::uint64_t low = std::uint64_t{1} << 63;  // sum above top_sum
-  std::uint64_t high = ~std::uint64_t{0};      // sum equal to top_sum
-  if (shift_sum(low, steps) == top_sum) return low;
-  while (high - low > 1) {
-    const std::uint64_t middle = low + (high - low) / 2;
-    if (shift_sum(middle, steps) == top_sum) {
-      high = middle;
-    } else {
-      low = middle;
-    }
-  }
-  return high;
-}
-
 constexpr JumpTables make_jump_tables() {
   JumpTables tables{};
-  for (int i = 0; i < chain_jump_steps; ++i) {
-    tables.threshold[i] = threshold_of(i + 1);
-  }
-  for (int i = 1; i < chain_jump_steps; ++i) {  // insertion sort
-    for (int j = i; j > 0 && tables.threshold[j - 1] > tables.threshold[j];
-         --j) {
-      const std::uint64_t t = tables.threshold[j];
-      tables.threshold[j] = tables.threshold[j - 1];
-      tables.threshold[j - 1] = t;
-    }
-  }
+  shift_thresholds(shift_sum, tables.threshold);
   for (int pattern = 0; pattern < jump_patterns; ++pattern) {
     // A significand that has reached exactly `pattern` thresholds.
     const std::uint64_t m = pattern == 0 ? std::uint64_t{1} << 63

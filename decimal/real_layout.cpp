@@ -1,3 +1,5 @@
+// The fixed and exponent layouts of format_real's digits, and the blanks in
+// front (real_layout.h).
 #include "decimal/real_layout.h"
 
 namespace {
@@ -30,9 +32,9 @@ namespace {
 char* copy_digits(const char* digits, std::int64_t available,
                   std::int64_t index, std::int64_t count, char* to) {
   for (std::int64_t i = index; i < index + count; ++i) {
-    *to++ = static_cast<std::uint64_t>(i) < static_cast<std::uint64_t>(available)
-                ? digits[i]
-                : '0';
+    const bool inside =
+        static_cast<std::uint64_t>(i) < static_cast<std::uint64_t>(available);
+    *to++ = inside ? digits[i] : '0';
   }
   return to;
 }

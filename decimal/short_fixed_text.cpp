@@ -1,3 +1,5 @@
+// The usual fixed-form texts of format_real from the value's bits
+// (short_fixed_text.h): the digits as two integers, written in one pass.
 #include "decimal/short_fixed_text.h"
 
 #include "decimal/exact_fraction_digits.h"
@@ -38,8 +40,8 @@ constexpr NinesTable make_nines_table() {
 constexpr NinesTable leading_nines = make_nines_table();
 
 // Steps 11 to 13 for the fixed form: blanks up to `width`, '-' for a set
-// sign bit, the integer part (`integer_length` digits), and '.' with `decimals` digits of `units`
-// (leading zeros included) when decimals > 0.
+// sign bit, the integer part (`integer_length` digits), and '.' with
+// `decimals` digits of `units` (leading zeros included) when decimals > 0.
 bool write_fixed_text(bool negative, std::uint64_t integer,
                       int integer_length, std::uint64_t units,
                       std::int32_t decimals, std::int32_t width,
@@ -116,7 +118,7 @@ bool write_short_fixed_text(ExtendedBits bits, RealKind kind,
     }
   }
 
-  // 11. to 13.
+  // 11. to 13. Sign, integer part, point and decimals, blanks in front.
   return write_fixed_text(bits.sign, integer, integer_length, units, decimals,
                           width, out);
 }

@@ -1,3 +1,5 @@
+// Carries of the rounding inside the work text, and digits appended from
+// extended values (work_text.h).
 #include "decimal/work_text.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// parse_real step by step, as the tests' oracle: the mantissa formed one
+// rounded product and sum per digit, the power of ten one multiplication at
+// a time, nothing shared with parse_real.
 #include "decimal/stepwise/stepwise.h"
 #include "fpu/extended.h"
 
@@ -41,10 +44,10 @@ ParsedReal rejected(const Cursor& cursor) { return {Extended{}, cursor.p}; }
 }  // namespace
 
 ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
-  // 1.
+  // 1. Skip tabs and blanks.
   Cursor c{text, length, 1};
   while (c.at('\t') || c.at(' ')) ++c.p;
-  // 2.
+  // 2. The sign.
   bool negative = false;
   if (c.at('+')) {
     ++c.p;
@@ -52,7 +55,8 @@ ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
     ++c.p;
     negative = true;
   }
-  // 3.
+  // 3. Mantissa: M := M * ten + digit for every digit, before and after
+  //    the point; F counts those after it.
   Extended mantissa{};
   bool took_digit = false;
   std::int64_t fraction_digits = 0;
@@ -72,9 +76,9 @@ ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
       ++c.p;
     }
   }
-  // 4.
+  // 4. No digit at all: rejected here.
   if (!took_digit) return rejected(c);
-  // 5.
+  // 5. Exponent, saturating at 999999999.
   bool negative_exponent = false;
   std::int32_t exponent = 0;
   if (c.at('E') || c.at('e')) {
@@ -94,7 +98,7 @@ ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
       ++c.p;
     }
   }
-  // 6.
+  // 6. Net power of ten, and whether it multiplies or divides.
   std::int64_t n = 0;
   bool divide = false;
   if (!negative_exponent) {
@@ -107,16 +111,18 @@ ParsedReal parse_real_stepwise(const char* text, std::int32_t length) {
     n = std::int64_t{exponent} + fraction_digits;
     divide = true;
   }
-  // 7.
+  // 7. The sign.
   Extended value = negative ? -mantissa : mantissa;
-  // 8.
+  // 8. A power past 4930 in two pieces, 10^4930 first; an overflow of the
+  //    first piece is delivered at once, as the fast form delivers it.
   if (n > first_power_step) {
-    value = scale(value, power_of_ten(first_power_step), divide);
+    value = deliver_pending_exception(
+        scale(value, power_of_ten(first_power_step), divide));
     n = n - first_power_step;
   }
-  // 9.
+  // 9. The rest of the power.
   value = deliver_pending_exception(scale(value, power_of_ten(n), divide));
-  // 10.
+  // 10. Nothing may follow.
   if (!c.ended()) return rejected(c);
   return {value, 0};
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "fpu/soft/normal_operands.h"
 #include "fpu/soft/operand.h"
 #include "fpu/soft/rounding.h"
 
@@ -83,6 +84,8 @@ constexpr Outcome add(Raw a, Raw b, bool subtract) {
 }
 
 constexpr Outcome multiply(Raw a, Raw b) {
+  Outcome normal{};
+  if (multiply_normal(a, b, normal)) return normal;
   const Operand x = unpack(a);
   const Operand y = unpack(b);
   Outcome special{};
@@ -105,6 +108,8 @@ constexpr Outcome multiply(Raw a, Raw b) {
 
 // a / b: a is the dividend.
 constexpr Outcome divide(Raw a, Raw b) {
+  Outcome normal{};
+  if (divide_normal(a, b, normal)) return normal;
   Operand x = unpack(a);
   Operand y = unpack(b);
   Outcome special{};

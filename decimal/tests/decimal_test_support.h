@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "decimal/format_real.h"
 #include "decimal/parse_real.h"
@@ -58,6 +61,25 @@ inline bool is_finite(Extended x) {
   return !is_infinity_or_nan(extended_bits(x));
 }
 inline bool sign_of(Extended x) { return extended_bits(x).sign; }
+
+// Significands of normal values (integer bit set) for the tables of integer
+// steps: every one within `spread` of each edge, on both sides, then
+// `randoms` drawn from `random`.
+inline std::vector<std::uint64_t> significands_near(
+    std::initializer_list<std::uint64_t> edges, std::uint64_t spread,
+    int randoms, std::mt19937_64& random) {
+  std::vector<std::uint64_t> values;
+  for (const std::uint64_t edge : edges) {
+    for (std::uint64_t k = 0; k < spread; ++k) {
+      if (edge - k >= extended_integer_bit) values.push_back(edge - k);
+      if (edge + k >= edge) values.push_back(edge + k);
+    }
+  }
+  for (int i = 0; i < randoms; ++i) {
+    values.push_back(random() | extended_integer_bit);
+  }
+  return values;
+}
 
 // The value, hidden from the compiler: what is computed from it is
 // computed at run time, by the build's arithmetic.

@@ -23,21 +23,12 @@ std::mt19937_64& random_bits() {
 // Significands where the shift of a product or of four changes (at 1.024,
 // 1.28, 1.6 and 1.6384 times 2^63), at both ends, and random ones.
 std::vector<std::uint64_t> product_significands() {
-  std::vector<std::uint64_t> values;
-  const double switches[] = {1.0, 1.024, 1.28, 1.6, 1.6384, 2.0};
-  for (const double at : switches) {
-    const auto middle =
-        at >= 2.0 ? ~std::uint64_t{0}
-                  : static_cast<std::uint64_t>(at * 9223372036854775808.0);
-    for (std::uint64_t k = 0; k < 3000; ++k) {
-      if (middle - k >= extended_integer_bit) values.push_back(middle - k);
-      if (middle + k >= middle) values.push_back(middle + k);
-    }
-  }
-  for (int i = 0; i < 30000; ++i) {
-    values.push_back(random_bits()() | extended_integer_bit);
-  }
-  return values;
+  const auto at = [](double times) {
+    return static_cast<std::uint64_t>(times * 9223372036854775808.0);
+  };
+  return significands_near({at(1.0), at(1.024), at(1.28), at(1.6),
+                            at(1.6384), ~std::uint64_t{0}},
+                           3000, 30000, random_bits());
 }
 
 TEST(TimesTenRounded, AreTheUnitsProducts) {

@@ -58,25 +58,14 @@ Extended chain_value(IntegerExtended q) {
 
 // Significands at the edges of the range and where the shift changes.
 std::vector<std::uint64_t> chain_significands() {
-  std::vector<std::uint64_t> values;
-  const std::uint64_t edges[] = {std::uint64_t{1} << 63,
-                                 std::uint64_t{5} << 61, ~std::uint64_t{0}};
-  for (const std::uint64_t edge : edges) {
-    for (std::uint64_t k = 0; k < 2000; ++k) {
-      values.push_back(edge - k);
-      if (edge + k >= edge) values.push_back(edge + k);
-    }
-  }
-  for (int i = 0; i < 100000; ++i) {
-    values.push_back(random_bits()() | extended_integer_bit);
-  }
-  return values;
+  return significands_near({std::uint64_t{1} << 63, std::uint64_t{5} << 61,
+                            ~std::uint64_t{0}},
+                           2000, 100000, random_bits());
 }
 
 TEST(QuotientChain, StepsAreTheUnitsQuotients) {
   const Extended ten = at_run_time(extended_literal(10.0L));
   for (const std::uint64_t m : chain_significands()) {
-    if ((m & extended_integer_bit) == 0) continue;
     const IntegerExtended q{m, 200};
     Extended expected = chain_value(q) / ten;
     ASSERT_EQ(value_bytes(chain_value(divide_by_ten(q))),

@@ -266,13 +266,16 @@ def group_sandbox(program, results, cases_path, launcher):
                       f"inside: {describe(*inside)}")
 
 
-def report_pattern(code):
+def report_pattern(code, deep=False):
     """The report of a stop in the dialogue, as a regular expression over
     bytes: the error address {E} twice, the return into the entry {R}, an
-    empty line."""
+    empty line. A deep report (a stop inside routines the dialogue called)
+    has one or more backtrace lines in place of {R}."""
+    backtrace = (rb"(  \$[0-9A-F]{8}\r\n)+" if deep
+                 else rb"  \$(?P<R>[0-9A-F]{8})\r\n")
     return (b"Runtime error " + str(code).encode() +
-            rb" at \$(?P<E>[0-9A-F]{8})\r\n"
-            rb"  \$(?P=E)\r\n  \$(?P<R>[0-9A-F]{8})\r\n\r\n")
+            rb" at \$(?P<E>[0-9A-F]{8})\r\n  \$(?P=E)\r\n" + backtrace +
+            rb"\r\n")
 
 
 DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"
@@ -713,9 +716,8 @@ def check_stack_at_its_end(program, results):
         # A stack overflow inside the dialogue: after a prompt, one report
         # with the backtrace from wherever the stack ran out.
         overflow = (rb"(vvedit chuslo a=(vvedit chuslo b="
-                    rb"(vvedit operaciyu)?)?)"
-                    rb"Runtime error 202 at \$(?P<E>[0-9A-F]{8})\r\n"
-                    rb"  \$(?P=E)\r\n(  \$[0-9A-F]{8}\r\n)+\r\n")
+                    rb"(vvedit operaciyu)?)?)" +
+                    report_pattern(202, deep=True))
         return code == 202 and re.fullmatch(overflow, out) is not None
 
     smallest = next((kib for kib in range(4, 257)

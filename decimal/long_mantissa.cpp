@@ -228,7 +228,7 @@ const char* take_mantissa_digits(const char* next, const char* end,
   if (m.products == 0) {
     const Extended ten = extended_literal(10.0L);
     for (; next < end && is_digit(*next); ++next) {
-      if (!(m.rounded < digits_stop_counting_from)) break;
+      if (!(m.rounded < digits_only_counted_from)) break;
       const Extended shifted = m.rounded * ten;
       m.rounded = shifted + Extended(*next - '0');
     }

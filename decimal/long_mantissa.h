@@ -14,7 +14,7 @@
 // either neighbour (never half way), so the sum rounds back to the product.
 // M only grows, so the same holds for every later digit: k more digits
 // multiply M by ten, rounded, k times over.
-constexpr Extended digits_stop_counting_from =
+constexpr Extended digits_only_counted_from =
     extended_literal(36893488147419103232.0L);
 
 struct Mantissa {
@@ -24,7 +24,7 @@ struct Mantissa {
   // From the first digit past that, M as the steps leave it.
   bool rounded_form = false;
   Extended rounded{};
-  // Digits read after M reached digits_stop_counting_from: each is one
+  // Digits read after M reached digits_only_counted_from: each is one
   // product by ten, done when the value is asked for.
   std::int32_t products = 0;
 };

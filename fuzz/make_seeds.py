@@ -105,9 +105,9 @@ AGREEMENT = {  # name: text, value, (kind, width, decimals)
     "rejected": ("12abc", "pseudo_denormal", (3, 255, 2)),
     "power_overflow": ("0e9863", "nan", (9, 6, 3)),
     "double_edge": ("1.7976931348623159e308", "1e-4000", (2, 0, 40)),
-    # Where a long mantissa's digits stop counting (2^65), and the longest.
-    "digits_stop_counting": ("36893488147419103231" + "9" * 40 + "." +
-                             "12345" * 20, "3.5", (1, 6, 3)),
+    # Where a long mantissa's digits are only counted (2^65), and the longest.
+    "digits_only_counted": ("36893488147419103231" + "9" * 40 + "." +
+                            "12345" * 20, "3.5", (1, 6, 3)),
     "longest_mantissa": ("9" * 249 + "e-300", "1e600", (1, 6, 3)),
     # Exponent forms estimated from one quotient: next to where the 16th
     # digit rounds, and from 2^116 on.

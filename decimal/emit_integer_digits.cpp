@@ -33,13 +33,12 @@ struct Quotients {
 };
 
 // Steps 1 to 5 on extended values, from quotient `start.q` on.
-void walk_quotients(Quotients start, Extended round_correction,
-                    WorkText& work) {
+void walk_quotients(Quotients start, Extended epsilon, WorkText& work) {
   const Extended ten = extended_literal(10.0L);
   const Extended five = extended_literal(5.0L);
-  const Extended threshold = extended_literal(1.0L) - round_correction;
+  const Extended threshold = extended_literal(1.0L) - epsilon;
 
-  // 1. Divide by ten while the quotient is above 1 - round_correction; a
+  // 1. Divide by ten while the quotient is above 1 - epsilon; a
   //    quotient just below 1 still counts, as a leading '0' digit that a
   //    rounding carry can run into. The ring keeps the last 18.
   Extended ring[quotient_ring_size];
@@ -84,15 +83,14 @@ void walk_quotients(Quotients start, Extended round_correction,
 
 }  // namespace
 
-void emit_integer_digits(Extended d, Extended round_correction,
-                         WorkText& work) {
+void emit_integer_digits(Extended d, Extended epsilon, WorkText& work) {
   // Only the finite values the unit itself produces take the integer path;
   // any other encoding goes through the divisions as it is.
   const ExtendedBits bits = extended_bits(d);
   IntegerExtended q;
   if (bits.sign || !integer_extended_of(bits, q) || q.significand == 0 ||
       q.exponent < 0) {
-    walk_quotients({d, 0}, round_correction, work);
+    walk_quotients({d, 0}, epsilon, work);
     return;
   }
 
@@ -117,5 +115,5 @@ void emit_integer_digits(Extended d, Extended round_correction,
   // 2. to 5. from the first quotient below 2^63 (at least 1).
   const std::uint64_t integer = q.significand >> (63 - q.exponent);
   if (emit_digits_of_integer(integer, count, work)) return;
-  walk_quotients({extended_value(q), count}, round_correction, work);
+  walk_quotients({extended_value(q), count}, epsilon, work);
 }

@@ -84,7 +84,7 @@ bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
   const IntegerKindConstants& k = integer_kind_constants(kind);
 
   // 6. and 7. A value of 1 or more: its integer digits, then its fraction.
-  //    Below 1 no quotient counts, unless d > 1 - round_correction.
+  //    Below 1 no quotient counts, unless d > 1 - epsilon.
   const bool has_integer_part = d.significand != 0 && d.exponent >= 0;
   if (has_integer_part) {
     const int fraction_shift = d.exponent + 1;  // 1 to 63
@@ -93,7 +93,7 @@ bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
       return false;
     }
     d = from_fraction(d.significand << fraction_shift);
-  } else if (k.below_one < d) {
+  } else if (k.one_minus_epsilon < d) {
     return false;
   }
 

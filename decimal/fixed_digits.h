@@ -10,12 +10,12 @@
 #include "fpu/extended.h"
 
 // The constants of a kind that steps 6 to 10 compare and multiply with, as
-// the unit computes them: round_correction, 1 - round_correction and
-// one tenth - round_correction, each difference rounded once.
+// the unit computes them: epsilon, 1 - epsilon and
+// one tenth - epsilon, each difference rounded once.
 struct IntegerKindConstants {
-  IntegerExtended round_correction;
-  IntegerExtended below_one;
-  IntegerExtended below_one_tenth;
+  IntegerExtended epsilon;
+  IntegerExtended one_minus_epsilon;
+  IntegerExtended one_tenth_minus_epsilon;
 };
 
 // Indexed like real_kind_table; the tests compare every entry with the
@@ -58,12 +58,12 @@ inline IntegerExtended from_fraction(std::uint64_t fraction) {
 }
 
 // Step 9 for a fraction d (non-zero, below one) that stands before any
-// digit: d := d * ten while d < one tenth - round_correction. Returns the
+// digit: d := d * ten while d < one tenth - epsilon. Returns the
 // number of multiplications, the leading zeros of the fraction.
 inline std::int32_t skip_leading_zeros(IntegerExtended& d,
                                        const IntegerKindConstants& k) {
   std::int32_t zeros = 0;
-  while (d < k.below_one_tenth) {
+  while (d < k.one_tenth_minus_epsilon) {
     d = multiply(d, ten);
     ++zeros;
   }
@@ -71,7 +71,7 @@ inline std::int32_t skip_leading_zeros(IntegerExtended& d,
 }
 
 // Steps 10.1 to 10.4 for d below one and `count` fraction digits: d lifted
-// by round_correction (unless the kind is single) and rounded half-up at
+// by epsilon (unless the kind is single) and rounded half-up at
 // the last of those digits. Returns true when the rounding reached the
 // units, and leaves d - 1 in d then.
 inline bool round_fraction(IntegerExtended& d, std::int32_t count,
@@ -83,7 +83,7 @@ inline bool round_fraction(IntegerExtended& d, std::int32_t count,
                              powers_of_ten.value[count]);
   // The lift is far below d, and d is at least half when it is added.
   if (kind != RealKind::single && d.significand != 0) {
-    d = add_to_larger(d, multiply(d, k.round_correction));
+    d = add_to_larger(d, multiply(d, k.epsilon));
   }
   if (!(d < half)) d = add_to_larger(d, half);
   if (d < one) return false;

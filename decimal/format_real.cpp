@@ -54,11 +54,11 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
   const RealKindConstants& k = real_kind_constants(kind);
 
   // 6. The integer digits.
-  emit_integer_digits(d, k.round_correction, work);
+  emit_integer_digits(d, k.epsilon, work);
   const bool wrote_integer_digits = work.length > first_digit;
 
   // 7. Only the fraction is left to generate.
-  if (d > one - k.round_correction) d = frac_part(d);
+  if (d > one - k.epsilon) d = frac_part(d);
 
   // 8. The requested decimals may end the digits sooner.
   if (decimals >= 0 && work.digits_left > decimals) {
@@ -68,7 +68,7 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
   // 9. Leading zeros of a fraction below one tenth; in the fixed form each
   //    uses up one decimal, so the budget can become negative.
   if (!wrote_integer_digits && d != zero) {
-    const Extended threshold = one_tenth - k.round_correction;
+    const Extended threshold = one_tenth - k.epsilon;
     while (d < threshold) {
       d = d * ten;
       --work.decimal_exponent;
@@ -84,7 +84,7 @@ void generate_digits(Extended d, RealKind kind, std::int32_t decimals,
     // 10.2 Lift a fraction that lies just below a half-way point only
     //      because a short decimal has no exact binary form (0.0045).
     if (kind != RealKind::single) {
-      const Extended lift = d * k.round_correction;
+      const Extended lift = d * k.epsilon;
       d = d + lift;
     }
     // 10.3 The rounding, half up.

@@ -2,7 +2,7 @@
 // quotient and a bound on how far the divisions by ten stray from it.
 //
 // Step 1 of emit_integer_digits divides q by ten, each quotient rounded,
-// until it passes below 1 - round_correction, and the digits come from the
+// until it passes below 1 - epsilon, and the digits come from the
 // last quotients. From a quotient below 2^63 on they are the decimal digits
 // of its integer part (integer_digits.h), so what the divisions must give is
 // the integer part of one quotient: here q_n, the n-th, with n chosen so

@@ -26,7 +26,7 @@ struct RealKindConstants {
   std::int32_t exponent_length;
   // About one unit in the last place of the kind, as a relative lift before
   // rounding and as the tolerance of the digit-counting tests.
-  Extended round_correction;
+  Extended epsilon;
   // Starting digit budget, and the most decimals a fixed-form text can have.
   std::int32_t significant_digits;
 };

@@ -97,7 +97,7 @@ bool write_short_fixed_text(ExtendedBits bits, RealKind kind,
       return false;
     }
     d = from_fraction(d.significand << fraction_shift);
-  } else if (k.below_one < d) {
+  } else if (k.one_minus_epsilon < d) {
     return false;
   } else if (d.significand != 0) {
     // 9. Each leading zero uses up one decimal.

@@ -59,9 +59,9 @@ void append_digit(Work& work, Extended digit) {
   if (value >= 10) round_up_digits(work, work.length - 2);
 }
 
-void emit_integer_digits(Extended d, Extended round_correction, Work& work) {
-  const Extended threshold = one - round_correction;
-  // 1. Quotients by ten while above 1 - round_correction; the ring keeps
+void emit_integer_digits(Extended d, Extended epsilon, Work& work) {
+  const Extended threshold = one - epsilon;
+  // 1. Quotients by ten while above 1 - epsilon; the ring keeps
   //    the last 18.
   Extended ring[quotient_ring_size];
   std::int32_t count = 0;
@@ -147,17 +147,17 @@ int format_real_stepwise(Extended value, RealKind kind, std::int32_t width,
     work.length = 2;
     work.digits_left = digits_left;
     // 6. The integer digits.
-    emit_integer_digits(d, k.round_correction, work);
+    emit_integer_digits(d, k.epsilon, work);
     const bool wrote_integer_digits = work.length > 2;
     // 7. The fraction alone.
-    if (d > one - k.round_correction) d = frac_part(d);
+    if (d > one - k.epsilon) d = frac_part(d);
     // 8. The requested decimals may end the digits sooner.
     if (decimals >= 0 && work.digits_left > decimals) {
       work.digits_left = decimals;
     }
     // 9. Leading zeros of a fraction.
     if (!wrote_integer_digits && d != zero) {
-      const Extended threshold = one_tenth - k.round_correction;
+      const Extended threshold = one_tenth - k.epsilon;
       while (d < threshold) {
         d = d * ten;
         --work.decimal_exponent;
@@ -170,7 +170,7 @@ int format_real_stepwise(Extended value, RealKind kind, std::int32_t width,
     if (work.digits_left >= 0) {
       const Extended half_unit = one_half / power_of_ten(work.digits_left);
       if (kind != RealKind::single) {
-        const Extended lift = d * k.round_correction;
+        const Extended lift = d * k.epsilon;
         d = d + lift;
       }
       if (d >= half_unit) d = d + half_unit;

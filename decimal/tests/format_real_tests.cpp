@@ -71,7 +71,7 @@ const FormatCase fixed_cases[] = {
      "12345678901234568000000"},
     {extended_literal(123456789012345678.0L), RealKind::extended, 0, 1,
      "123456789012345680.0"},
-    // A last quotient just below one (above 1 - round_correction, which
+    // A last quotient just below one (above 1 - epsilon, which
     // for single lies 1.2e-7 below one) counts as a leading '0' digit; a
     // rounding may carry into it.
     {extended_literal(9999999.5L), RealKind::single, 0, 3, "09999999.500"},

@@ -55,17 +55,17 @@ TEST(IntegerExtended, ProductsAndSumsRoundAsTheUnit) {
 TEST(IntegerExtended, KindConstantsAreTheUnitsDifferences) {
   for (int kind = 0; kind < 6; ++kind) {
     const Extended correction =
-        at_run_time(real_kind_table[kind].round_correction);
+        at_run_time(real_kind_table[kind].epsilon);
     const Extended one = at_run_time(extended_literal(1.0L));
     const Extended one_tenth = at_run_time(extended_literal(0.1L));
     const IntegerKindConstants& k = integer_kind_table[kind];
-    EXPECT_EQ(value_bytes(extended_value(k.round_correction)),
+    EXPECT_EQ(value_bytes(extended_value(k.epsilon)),
               value_bytes(correction))
         << kind;
-    EXPECT_EQ(value_bytes(extended_value(k.below_one)),
+    EXPECT_EQ(value_bytes(extended_value(k.one_minus_epsilon)),
               value_bytes(one - correction))
         << kind;
-    EXPECT_EQ(value_bytes(extended_value(k.below_one_tenth)),
+    EXPECT_EQ(value_bytes(extended_value(k.one_tenth_minus_epsilon)),
               value_bytes(one_tenth - correction))
         << kind;
   }

@@ -9,7 +9,7 @@
 #include "decimal/integer_extended.h"
 #include "decimal/powers_of_ten.h"
 
-using namespace fixed_steps;
+using namespace fixed_form_steps;
 
 const IntegerKindConstants integer_kind_table[6] = {
     // single

@@ -45,7 +45,7 @@ inline const IntegerKindConstants& integer_kind_constants(RealKind kind) {
 bool generate_fixed_digits(ExtendedBits bits, RealKind kind,
                            std::int32_t decimals, WorkText& work);
 
-namespace fixed_steps {
+namespace fixed_form_steps {
 
 constexpr IntegerExtended one{std::uint64_t{1} << 63, 0};
 constexpr IntegerExtended ten{std::uint64_t{0xA} << 60, 3};
@@ -91,4 +91,4 @@ inline bool round_fraction(IntegerExtended& d, std::int32_t count,
   return true;
 }
 
-}  // namespace fixed_steps
+}  // namespace fixed_form_steps

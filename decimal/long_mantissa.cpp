@@ -152,7 +152,8 @@ static_assert(total_shift_changes_once() &&
 // [2^63, 2^64), so t - 1 - m wraps past 2^63 exactly when m >= t. (Plain
 // comparisons invite the compiler to branch on a pattern that nothing
 // predicts, and to add them up one after the other.)
-constexpr std::uint64_t entry_shift(std::uint64_t m, std::uint64_t t) {
+constexpr std::uint64_t entry_bits_if_reached(std::uint64_t m,
+                                              std::uint64_t t) {
   return (std::uint64_t{0} - ((t - 1 - m) >> 63)) & entry_bits;
 }
 
@@ -160,8 +161,10 @@ constexpr Product jump(std::uint64_t m) {
   const JumpTables& t = jump_tables;
   const std::uint64_t word = t.low_parts[m & (low_count - 1)];
   const std::uint64_t shift =
-      (entry_shift(m, t.threshold[0]) + entry_shift(m, t.threshold[1])) +
-      (entry_shift(m, t.threshold[2]) + entry_shift(m, t.threshold[3]));
+      (entry_bits_if_reached(m, t.threshold[0]) +
+       entry_bits_if_reached(m, t.threshold[1])) +
+      (entry_bits_if_reached(m, t.threshold[2]) +
+       entry_bits_if_reached(m, t.threshold[3]));
   const std::uint64_t last = (t.threshold[jump_products - 1] - 1 - m) >> 63;
   const std::uint64_t entry = (word >> shift) & ((1u << entry_bits) - 1);
   const std::uint64_t multiplier = t.multiplier[0] >> last;

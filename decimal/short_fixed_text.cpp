@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace fixed_steps;
+using namespace fixed_form_steps;
 using integer_digits_detail::decimal_length;
 using integer_digits_detail::powers_of_ten_u64;
 using integer_digits_detail::write_decimal_digits;

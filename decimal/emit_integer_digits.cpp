@@ -18,7 +18,7 @@ namespace {
 
 // Exponents of an IntegerExtended from which four quotient steps at once
 // still end at 2^63 or above (10^4 < 2^14), and from which one step does.
-constexpr std::int32_t jump_from_exponent = 63 + 14;
+constexpr std::int32_t four_at_once_from_exponent = 63 + 14;
 constexpr std::int32_t step_from_exponent = 63;
 
 // From 2^116 (about 10^35) on, more than 16 quotients lie at or above 2^63:
@@ -103,9 +103,9 @@ void emit_integer_digits(Extended d, Extended epsilon, WorkText& work) {
     return;
   }
   std::int32_t count = 0;
-  while (q.exponent >= jump_from_exponent) {
+  while (q.exponent >= four_at_once_from_exponent) {
     q = divide_by_ten_steps(q);
-    count += chain_jump_steps;
+    count += quotients_at_once;
   }
   while (q.exponent >= step_from_exponent) {
     q = divide_by_ten(q);

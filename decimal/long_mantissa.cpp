@@ -43,8 +43,8 @@ constexpr std::uint64_t largest_exact_before_digit =
 // M below this takes any eight digits exactly: M x 10^8 + 99999999 < 2^64.
 constexpr std::uint64_t eight_digits_fit_below = 100000000000u;
 
-constexpr int jump_products = 4;
-constexpr int jump_patterns = jump_products + 1;
+constexpr int products_at_once = 4;
+constexpr int threshold_patterns = products_at_once + 1;
 constexpr int low_bits = 11;
 constexpr std::uint64_t low_count = std::uint64_t{1} << low_bits;
 
@@ -81,10 +81,10 @@ constexpr Product times_ten(std::uint64_t m) {
 
 constexpr int entry_bits = 12;
 
-struct JumpTables {
-  std::uint64_t threshold[jump_products];  // ascending
-  int total_shift[jump_patterns];
-  std::uint64_t multiplier[jump_patterns];  // 625 * 2^(11 - S)
+struct FourProductTables {
+  std::uint64_t threshold[products_at_once];  // ascending
+  int total_shift[threshold_patterns];
+  std::uint64_t multiplier[threshold_patterns];  // 625 * 2^(11 - S)
   // Entry of pattern p at bits 12p to 12p + 11.
   std::uint64_t low_parts[low_count];
   std::uint64_t largest_low_part;
@@ -101,15 +101,15 @@ constexpr int shift_sum(std::uint64_t m, int products) {
   return sum;
 }
 
-constexpr JumpTables make_jump_tables() {
-  JumpTables tables{};
+constexpr FourProductTables make_four_product_tables() {
+  FourProductTables tables{};
   shift_thresholds(shift_sum, tables.threshold);
-  for (int pattern = 0; pattern < jump_patterns; ++pattern) {
+  for (int pattern = 0; pattern < threshold_patterns; ++pattern) {
     // A significand that has reached exactly `pattern` thresholds.
     std::uint64_t m =
         pattern == 0 ? std::uint64_t{1} << 63 : tables.threshold[pattern - 1];
-    int shifts[jump_products] = {};
-    for (int i = 0; i < jump_products; ++i) {
+    int shifts[products_at_once] = {};
+    for (int i = 0; i < products_at_once; ++i) {
       const Product p = times_ten(m);
       shifts[i] = p.exponent_increase - 1;
       tables.total_shift[pattern] += shifts[i];
@@ -121,8 +121,8 @@ constexpr JumpTables make_jump_tables() {
     for (std::uint64_t low = 0; low < low_count; ++low) {
       const std::uint64_t a_low = low >> total;  // a's bits among the low
       std::uint64_t g = low & ((std::uint64_t{1} << total) - 1);
-      for (int i = 0; i < jump_products; ++i) {
-        const bool last = i == jump_products - 1;
+      for (int i = 0; i < products_at_once; ++i) {
+        const bool last = i == products_at_once - 1;
         g = five_times_rounded(g, shifts[i], last && (a_low & 1) != 0);
       }
       const std::uint64_t entry = 625 * a_low + g;
@@ -133,19 +133,22 @@ constexpr JumpTables make_jump_tables() {
   return tables;
 }
 
-constexpr JumpTables jump_tables = make_jump_tables();
-static_assert(jump_tables.largest_low_part < (1u << entry_bits),
+constexpr FourProductTables four_product_tables = make_four_product_tables();
+static_assert(four_product_tables.largest_low_part < (1u << entry_bits),
               "625a's low part and g_4 fit a 12-bit entry");
 // S, and with it the multiplier, changes at the last threshold alone.
 constexpr bool total_shift_changes_once() {
-  for (int p = 1; p < jump_patterns - 1; ++p) {
-    if (jump_tables.total_shift[p] != jump_tables.total_shift[0]) return false;
+  for (int p = 1; p < threshold_patterns - 1; ++p) {
+    if (four_product_tables.total_shift[p] !=
+        four_product_tables.total_shift[0]) {
+      return false;
+    }
   }
   return true;
 }
 static_assert(total_shift_changes_once() &&
-                  jump_tables.total_shift[jump_patterns - 1] ==
-                      jump_tables.total_shift[0] + 1,
+                  four_product_tables.total_shift[threshold_patterns - 1] ==
+                      four_product_tables.total_shift[0] + 1,
               "S grows by one at the last threshold");
 
 // entry_bits when m has reached the threshold t, 0 before it: both lie in
@@ -157,49 +160,49 @@ constexpr std::uint64_t entry_bits_if_reached(std::uint64_t m,
   return (std::uint64_t{0} - ((t - 1 - m) >> 63)) & entry_bits;
 }
 
-constexpr Product jump(std::uint64_t m) {
-  const JumpTables& t = jump_tables;
+constexpr Product four_products(std::uint64_t m) {
+  const FourProductTables& t = four_product_tables;
   const std::uint64_t word = t.low_parts[m & (low_count - 1)];
   const std::uint64_t shift =
       (entry_bits_if_reached(m, t.threshold[0]) +
        entry_bits_if_reached(m, t.threshold[1])) +
       (entry_bits_if_reached(m, t.threshold[2]) +
        entry_bits_if_reached(m, t.threshold[3]));
-  const std::uint64_t last = (t.threshold[jump_products - 1] - 1 - m) >> 63;
+  const std::uint64_t last = (t.threshold[products_at_once - 1] - 1 - m) >> 63;
   const std::uint64_t entry = (word >> shift) & ((1u << entry_bits) - 1);
   const std::uint64_t multiplier = t.multiplier[0] >> last;
   return {multiplier * (m >> low_bits) + entry,
-          jump_products + t.total_shift[0] + static_cast<int>(last)};
+          products_at_once + t.total_shift[0] + static_cast<int>(last)};
 }
 
 // Where the shifts change, and at both ends of the range, the tables give
 // what four single products give.
-constexpr bool jump_agrees_with_single_products(std::uint64_t m) {
+constexpr bool four_products_agree_with_single(std::uint64_t m) {
   std::uint64_t q = m;
   int increase = 0;
-  for (int i = 0; i < jump_products; ++i) {
+  for (int i = 0; i < products_at_once; ++i) {
     const Product p = times_ten(q);
     q = p.significand;
     increase += p.exponent_increase;
   }
-  const Product j = jump(m);
+  const Product j = four_products(m);
   return j.significand == q && j.exponent_increase == increase;
 }
 
-constexpr bool jump_agrees_at_thresholds() {
-  for (const std::uint64_t t : jump_tables.threshold) {
+constexpr bool four_products_agree_at_thresholds() {
+  for (const std::uint64_t t : four_product_tables.threshold) {
     for (std::uint64_t k = 0; k < 4; ++k) {
       const bool below_normal = t - 1 - k < std::uint64_t{1} << 63;
-      if ((!below_normal && !jump_agrees_with_single_products(t - 1 - k)) ||
-          !jump_agrees_with_single_products(t + k)) {
+      if ((!below_normal && !four_products_agree_with_single(t - 1 - k)) ||
+          !four_products_agree_with_single(t + k)) {
         return false;
       }
     }
   }
-  return jump_agrees_with_single_products(std::uint64_t{1} << 63) &&
-         jump_agrees_with_single_products(~std::uint64_t{0});
+  return four_products_agree_with_single(std::uint64_t{1} << 63) &&
+         four_products_agree_with_single(~std::uint64_t{0});
 }
-static_assert(jump_agrees_at_thresholds(),
+static_assert(four_products_agree_at_thresholds(),
               "four products at once agree with four single products");
 
 }  // namespace
@@ -254,8 +257,8 @@ Extended times_ten_rounded(Extended value, std::int32_t count) {
   const ExtendedBits bits = extended_bits(value);
   std::uint64_t m = bits.significand;
   std::int32_t exponent = bits.exponent;
-  for (; count >= jump_products; count -= jump_products) {
-    const Product p = jump(m);
+  for (; count >= products_at_once; count -= products_at_once) {
+    const Product p = four_products(m);
     m = p.significand;
     exponent += p.exponent_increase;
   }

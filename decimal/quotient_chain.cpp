@@ -32,13 +32,13 @@ constexpr std::uint64_t divide_significand(std::uint64_t m, int s) {
 // names the shifts, and with b it names g4: both are tables, built here by
 // the single steps themselves.
 
-constexpr int jump_patterns = chain_jump_steps + 1;
-constexpr std::uint64_t jump_divisor = 625;
+constexpr int threshold_patterns = quotients_at_once + 1;
+constexpr std::uint64_t five_to_the_four = 625;
 
-struct JumpTables {
-  std::uint64_t threshold[chain_jump_steps];  // ascending
-  int total_shift[jump_patterns];
-  std::uint16_t low_part[jump_divisor][jump_patterns];
+struct FourQuotientTables {
+  std::uint64_t threshold[quotients_at_once];  // ascending
+  int total_shift[threshold_patterns];
+  std::uint16_t low_part[five_to_the_four][threshold_patterns];
   std::uint64_t largest_low_part;
 };
 
@@ -53,23 +53,23 @@ constexpr int shift_sum(std::uint64_t m, int steps) {
   return sum;
 }
 
-constexpr JumpTables make_jump_tables() {
-  JumpTables tables{};
+constexpr FourQuotientTables make_four_quotient_tables() {
+  FourQuotientTables tables{};
   shift_thresholds(shift_sum, tables.threshold);
-  for (int pattern = 0; pattern < jump_patterns; ++pattern) {
+  for (int pattern = 0; pattern < threshold_patterns; ++pattern) {
     // A significand that has reached exactly `pattern` thresholds.
     const std::uint64_t m = pattern == 0 ? std::uint64_t{1} << 63
                                          : tables.threshold[pattern - 1];
-    int shifts[chain_jump_steps] = {};
+    int shifts[quotients_at_once] = {};
     std::uint64_t q = m;
-    for (int i = 0; i < chain_jump_steps; ++i) {
+    for (int i = 0; i < quotients_at_once; ++i) {
       shifts[i] = shift_of(q);
       q = divide_significand(q, shifts[i]);
       tables.total_shift[pattern] += shifts[i];
     }
-    for (std::uint64_t b = 0; b < jump_divisor; ++b) {
+    for (std::uint64_t b = 0; b < five_to_the_four; ++b) {
       std::uint64_t g = b;
-      for (int i = 0; i < chain_jump_steps; ++i) {
+      for (int i = 0; i < quotients_at_once; ++i) {
         g = ((g << shifts[i]) + 2) / 5;
       }
       tables.low_part[b][pattern] = static_cast<std::uint16_t>(g);
@@ -79,52 +79,52 @@ constexpr JumpTables make_jump_tables() {
   return tables;
 }
 
-constexpr JumpTables jump_tables = make_jump_tables();
-static_assert(jump_tables.largest_low_part <= 0xFFFF,
+constexpr FourQuotientTables four_quotient_tables = make_four_quotient_tables();
+static_assert(four_quotient_tables.largest_low_part <= 0xFFFF,
               "g4 fits its 16-bit table entry");
 
 // m4 and the sum of the four shifts.
-struct Jump {
+struct FourQuotients {
   std::uint64_t significand;
   int total_shift;
 };
 
-constexpr Jump jump(std::uint64_t m) {
-  const std::uint64_t a = m / jump_divisor;
-  const std::uint64_t b = m - a * jump_divisor;
+constexpr FourQuotients four_quotients(std::uint64_t m) {
+  const std::uint64_t a = m / five_to_the_four;
+  const std::uint64_t b = m - a * five_to_the_four;
   int pattern = 0;
-  for (const std::uint64_t threshold : jump_tables.threshold) {
+  for (const std::uint64_t threshold : four_quotient_tables.threshold) {
     pattern += m >= threshold ? 1 : 0;
   }
-  const int s = jump_tables.total_shift[pattern];
-  return {(a << s) + jump_tables.low_part[b][pattern], s};
+  const int s = four_quotient_tables.total_shift[pattern];
+  return {(a << s) + four_quotient_tables.low_part[b][pattern], s};
 }
 
 // Where the shifts change, and at both ends of the range, the tables give
 // what four single steps give.
-constexpr bool jump_agrees_with_single_steps(std::uint64_t m) {
+constexpr bool four_quotients_agree_with_single(std::uint64_t m) {
   std::uint64_t q = m;
   int sum = 0;
-  for (int i = 0; i < chain_jump_steps; ++i) {
+  for (int i = 0; i < quotients_at_once; ++i) {
     const int s = shift_of(q);
     q = divide_significand(q, s);
     sum += s;
   }
-  const Jump j = jump(m);
+  const FourQuotients j = four_quotients(m);
   return j.significand == q && j.total_shift == sum;
 }
 
-constexpr bool jump_agrees_at_thresholds() {
-  for (const std::uint64_t t : jump_tables.threshold) {
-    if (!jump_agrees_with_single_steps(t - 1) ||
-        !jump_agrees_with_single_steps(t)) {
+constexpr bool four_quotients_agree_at_thresholds() {
+  for (const std::uint64_t t : four_quotient_tables.threshold) {
+    if (!four_quotients_agree_with_single(t - 1) ||
+        !four_quotients_agree_with_single(t)) {
       return false;
     }
   }
-  return jump_agrees_with_single_steps(std::uint64_t{1} << 63) &&
-         jump_agrees_with_single_steps(~std::uint64_t{0});
+  return four_quotients_agree_with_single(std::uint64_t{1} << 63) &&
+         four_quotients_agree_with_single(~std::uint64_t{0});
 }
-static_assert(jump_agrees_at_thresholds(),
+static_assert(four_quotients_agree_at_thresholds(),
               "four steps at once agree with four single steps");
 
 }  // namespace
@@ -135,6 +135,6 @@ IntegerExtended divide_by_ten(IntegerExtended q) {
 }
 
 IntegerExtended divide_by_ten_steps(IntegerExtended q) {
-  const Jump j = jump(q.significand);
-  return {j.significand, q.exponent - chain_jump_steps - j.total_shift};
+  const FourQuotients j = four_quotients(q.significand);
+  return {j.significand, q.exponent - quotients_at_once - j.total_shift};
 }

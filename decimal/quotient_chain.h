@@ -19,7 +19,7 @@
 IntegerExtended divide_by_ten(IntegerExtended q);
 
 // Quotient steps done at once by divide_by_ten_steps.
-constexpr std::int32_t chain_jump_steps = 4;
+constexpr std::int32_t quotients_at_once = 4;
 
 // ((q / ten) / ten) / ten) / ten, each quotient rounded: the same as four
 // divide_by_ten, in about the time of one.

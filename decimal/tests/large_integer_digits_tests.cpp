@@ -97,7 +97,7 @@ TEST(LargeIntegerDigits, QuotientLiesWithinTheBound) {
     if (!estimate_quotient(q, e)) continue;
     IntegerExtended quotient = q;
     std::int32_t left = e.n;
-    for (; left >= chain_jump_steps; left -= chain_jump_steps) {
+    for (; left >= quotients_at_once; left -= quotients_at_once) {
       quotient = divide_by_ten_steps(quotient);
     }
     for (; left > 0; --left) quotient = divide_by_ten(quotient);

@@ -71,7 +71,7 @@ TEST(QuotientChain, StepsAreTheUnitsQuotients) {
     ASSERT_EQ(value_bytes(chain_value(divide_by_ten(q))),
               value_bytes(expected))
         << std::hex << m;
-    for (int i = 1; i < chain_jump_steps; ++i) expected = expected / ten;
+    for (int i = 1; i < quotients_at_once; ++i) expected = expected / ten;
     ASSERT_EQ(value_bytes(chain_value(divide_by_ten_steps(q))),
               value_bytes(expected))
         << std::hex << m;

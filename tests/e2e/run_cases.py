@@ -249,15 +249,18 @@ def process_state(pid):
 def asleep_in_read(pid, queue_fd, seconds=10):
     """True once the program has taken every byte waiting in its input
     (`queue_fd` shares that queue: a pipe's other end, a terminal, a socket)
-    and sleeps in its next read; False when it ended instead."""
+    and sleeps in its next read; False when it ended instead. The sleep must
+    last a few looks (an emulator may sleep briefly while it starts)."""
     deadline = time.monotonic() + seconds
+    looks = 0
     while time.monotonic() < deadline:
         waiting = struct.unpack(
             "i", fcntl.ioctl(queue_fd, termios.FIONREAD, b"\0" * 4))[0]
         state = process_state(pid)
         if state in ("", "Z", "X"):
             return False
-        if waiting == 0 and state == "S":
+        looks = looks + 1 if waiting == 0 and state == "S" else 0
+        if looks == 3:
             return True
         time.sleep(0.02)
     return False
@@ -812,10 +815,40 @@ PAUSED_INPUTS = (
 PAUSE = 0.1  # seconds
 
 
+# An open-file limit of 0, under which no call that needs a descriptor slot
+# (poll among them) succeeds, while the handles already open stay usable. A
+# parent sets it before the program starts; where an emulator or a dynamic
+# loader must open files before the program's first instruction, it is set
+# on the running program instead, once it sleeps in its first read.
+FROM_THE_START = "from the start"
+ONCE_WAITING = "once the program waits"
+
+
+def open_file_limit_way(program):
+    """How the open-file limit of 0 can be given to the program here."""
+    if program.argv[0] != program.path or is_dynamically_linked(program.path):
+        return ONCE_WAITING
+    return FROM_THE_START
+
+
 def no_open_files():
-    """An open-file limit of 0: no call that needs a descriptor slot (poll
-    among them) succeeds; the handles already open stay usable."""
     resource.setrlimit(resource.RLIMIT_NOFILE, (0, 0))
+
+
+def start_limited(program, limit, stdin, stdout):
+    """The program started on those handles, under the open-file `limit`
+    (None, FROM_THE_START or ONCE_WAITING); the caller sets the latter with
+    limit_once_waiting."""
+    return subprocess.Popen(
+        program.argv, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL,
+        preexec_fn=no_open_files if limit == FROM_THE_START else None)
+
+
+def limit_once_waiting(proc, limit, input_w):
+    """For ONCE_WAITING: the limit of 0 set once the program sleeps in its
+    first read of the pipe whose writing end is `input_w`."""
+    if limit == ONCE_WAITING and asleep_in_read(proc.pid, input_w):
+        resource.prlimit(proc.pid, resource.RLIMIT_NOFILE, (0, 0))
 
 
 def wait_with_usage(proc, timeout):
@@ -834,17 +867,17 @@ def wait_with_usage(proc, timeout):
         time.sleep(0.01)
 
 
-def run_paused_nonblocking(program, pieces, pause=PAUSE, preexec_fn=None):
+def run_paused_nonblocking(program, pieces, pause=PAUSE, limit=None):
     """The program on non-blocking pipes, its input written piece by piece
     after a pause each; the exit code, the output and the processor time."""
     input_r, input_w = os.pipe()
     output_r, output_w = os.pipe()
     set_nonblocking(input_r)
     set_nonblocking(output_w)
-    proc = subprocess.Popen(program.argv, stdin=input_r, stdout=output_w,
-                            stderr=subprocess.DEVNULL, preexec_fn=preexec_fn)
+    proc = start_limited(program, limit, input_r, output_w)
     os.close(input_r)
     os.close(output_w)
+    limit_once_waiting(proc, limit, input_w)
     try:
         for piece in pieces:
             time.sleep(pause)
@@ -858,7 +891,7 @@ def run_paused_nonblocking(program, pieces, pause=PAUSE, preexec_fn=None):
     return code, out, seconds
 
 
-def run_into_full_pipe(program, data, pause=5 * PAUSE, preexec_fn=None):
+def run_into_full_pipe(program, data, pause=5 * PAUSE, limit=None):
     """The program's output on a non-blocking pipe that is full when it
     starts and read only after `pause`; the exit code, what the program
     wrote after the filling, and the processor time."""
@@ -870,13 +903,16 @@ def run_into_full_pipe(program, data, pause=5 * PAUSE, preexec_fn=None):
             filling += os.write(output_w, b"." * 4096)
     except BlockingIOError:
         pass
-    with tempfile.TemporaryFile() as fin:
-        fin.write(data)
-        fin.seek(0)
-        proc = subprocess.Popen(program.argv, stdin=fin, stdout=output_w,
-                                stderr=subprocess.DEVNULL,
-                                preexec_fn=preexec_fn)
+    input_r, input_w = os.pipe()
+    proc = start_limited(program, limit, input_r, output_w)
+    os.close(input_r)
     os.close(output_w)
+    limit_once_waiting(proc, limit, input_w)
+    try:
+        os.write(input_w, data)
+    except BrokenPipeError:
+        pass
+    os.close(input_w)
     time.sleep(pause)
     out = read_until(output_r, b"\0", program.timeout)
     os.close(output_r)
@@ -906,44 +942,25 @@ def is_dynamically_linked(path):
     return False
 
 
-def open_file_limit_left_out(program):
-    """Why the program cannot start under an open-file limit of 0 here, or
-    None when it can."""
-    if program.argv[0] != program.path:
-        return ("the emulator opens files of its own before the program's "
-                "first instruction, which the limit forbids")
-    if is_dynamically_linked(program.path):
-        return ("the program is linked dynamically: the loader opens its "
-                "libraries before the program's first instruction, which "
-                "the limit forbids")
-    return None
-
-
 def check_nonblocking_handles(program, results):
     """Handles whose open file a parent set non-blocking: a pipe whose
     writer pauses, a full pipe, a terminal. The program waits as on
     blocking handles, also under an open-file limit of 0, where poll
     refuses to wait."""
-    left_out = open_file_limit_left_out(program)
-    limits = ((None, ""), (no_open_files, ", open-file limit 0"))
-    for preexec_fn, limit in limits:
-        if preexec_fn and left_out:
-            results.skip("non-blocking handles under an open-file limit of "
-                         "0", left_out)
-            continue
+    way = open_file_limit_way(program)
+    limits = ((None, ""), (way, f", open-file limit 0 {way}"))
+    for limit, named in limits:
         for pieces in PAUSED_INPUTS:
             want = run_with_files(program, b"".join(pieces))
-            got = run_paused_nonblocking(program, pieces,
-                                         preexec_fn=preexec_fn)[:2]
+            got = run_paused_nonblocking(program, pieces, limit=limit)[:2]
             results.check(f"non-blocking pipes, input {pieces!r} with "
-                          f"pauses{limit}", got == want,
+                          f"pauses{named}", got == want,
                           f"{describe(*got)}; want {describe(*want)}")
         want = run_with_files(program, WORKED_INPUT)
-        got = run_into_full_pipe(program, WORKED_INPUT,
-                                 preexec_fn=preexec_fn)[:2]
-        results.check(f"non-blocking output pipe, full at the start{limit}",
+        got = run_into_full_pipe(program, WORKED_INPUT, limit=limit)[:2]
+        results.check(f"non-blocking output pipe, full at the start{named}",
                       got == want, f"{describe(*got)}; want {describe(*want)}")
-    check_sleeps_while_waiting(program, results, limits, left_out)
+    check_sleeps_while_waiting(program, results, limits)
     missing = pseudo_terminal_missing()
     if missing:
         results.skip("non-blocking terminal", missing)
@@ -963,24 +980,21 @@ SLEEP_PAUSE = 2.0  # seconds
 MOST_TIME_WHILE_WAITING = SLEEP_PAUSE / 8
 
 
-def check_sleeps_while_waiting(program, results, limits, left_out):
+def check_sleeps_while_waiting(program, results, limits):
     """While the writer of a non-blocking input pipe or the reader of a
     non-blocking output pipe pauses, the run sleeps: its processor time
     (getrusage of the child) stays far below the pause."""
     runs = (
-        ("writer", lambda preexec_fn: run_paused_nonblocking(
+        ("writer", lambda limit: run_paused_nonblocking(
             program, (WORKED_INPUT[:6], WORKED_INPUT[6:]), SLEEP_PAUSE / 2,
-            preexec_fn)),
-        ("reader", lambda preexec_fn: run_into_full_pipe(
-            program, WORKED_INPUT, SLEEP_PAUSE, preexec_fn)),
+            limit)),
+        ("reader", lambda limit: run_into_full_pipe(
+            program, WORKED_INPUT, SLEEP_PAUSE, limit)),
     )
-    for preexec_fn, limit in limits:
-        if preexec_fn and left_out:
-            results.skip("sleeps while waiting, open-file limit 0", left_out)
-            continue
+    for limit, named in limits:
         for who, run in runs:
-            code, out, seconds = run(preexec_fn)
-            name = f"sleeps while the {who} pauses{limit}"
+            code, out, seconds = run(limit)
+            name = f"sleeps while the {who} pauses{named}"
             if seconds is not None:
                 print(f"{name}: {seconds:.3f} s of processor time over "
                       f"{SLEEP_PAUSE} s")

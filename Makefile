@@ -15,8 +15,16 @@ build:
 	  cmake --preset release -DCALCULATOR_TESTS=OFF >/dev/null
 	cmake --build --preset release -j $(JOBS) --target calculator
 
-run: build
-	./build/release/calculator
+# The dialogue alone on the screen: the build's lines go to a log, shown only
+# when the build fails.
+run:
+	@test -f build/release/CMakeCache.txt || \
+	  cmake --preset release -DCALCULATOR_TESTS=OFF >/dev/null
+	@test -x build/release/calculator || \
+	  echo "make run: building build/release/calculator first" >&2
+	@cmake --build --preset release -j $(JOBS) --target calculator \
+	  >build/release/build.log 2>&1 || { cat build/release/build.log; exit 1; }
+	@./build/release/calculator
 
 test:
 	cmake --preset release -DCALCULATOR_TESTS=ON >/dev/null

@@ -30,7 +30,9 @@ std::uint8_t operation;
 
 // The helpers below are inlined into run_dialogue, so every io_check is
 // called from the dialogue itself: a stop names an address inside it and
-// its backtrace starts at its frame record.
+// its backtrace starts at its frame record. The dialogue writes on
+// console_out alone; a stop's report goes on report_out, the second stream
+// on standard output (text_stream.h says why there are two).
 
 [[gnu::always_inline]] inline void write_prompt(const char* prompt) {
   write_text(console_out, prompt, text_length(prompt), 0);

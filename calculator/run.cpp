@@ -29,6 +29,9 @@ void flush_if_output(TextStream& stream) {
 // The end of the run after the dialogue's last step or a stop.
 [[noreturn]] void finish_here() {
   if (error_address != nullptr) write_error_report();
+  // The dialogue's stream before the report's (both on standard output,
+  // each with its own buffer, text_stream.h): where neither was written out
+  // at each statement (a file, a pipe), the report follows the dialogue.
   flush_if_output(console_out);
   flush_if_output(error_out);
   flush_if_output(report_out);

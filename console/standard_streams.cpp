@@ -29,6 +29,8 @@ void open_standard_streams() {
       platform::standard_handle(StandardHandle::output);
   const platform::Handle error = platform::standard_handle(StandardHandle::error);
 
+  // Two streams on each output handle, each with its own buffer: the
+  // program's text and the run-time's messages (text_stream.h).
   bind_stream(console_in, input, StreamMode::input);
   bind_stream(console_out, output, StreamMode::output);
   bind_stream(error_out, error, StreamMode::output);

@@ -44,15 +44,21 @@ struct TextStream {
 };
 
 // The five standard streams. The system runs one thread, so they and
-// io_result are plain process-wide state. The two on standard error are
-// opened at start-up and flushed at exit like the others, though nothing is
-// ever written on them: the set of standard streams is the system's, not
-// the dialogue's.
+// io_result are plain process-wide state. The set is the run-time's, not the
+// dialogue's: each output handle carries two streams with buffers of their
+// own, one for the program's text and one for the run-time's messages (a
+// build without a console would gather the second for a message box). On
+// standard output the dialogue writes on console_out and the error report
+// on report_out, so a stop never mixes the report into the dialogue's
+// pending text; at exit console_out is written out first, so that in a file
+// or a pipe the report follows the dialogue's text. Nothing is ever written
+// on the two streams of standard error; they are opened at start-up and
+// flushed at exit like the others.
 extern TextStream console_in;   // standard input
 extern TextStream console_out;  // standard output: the dialogue
-extern TextStream error_out;    // standard error
+extern TextStream error_out;    // standard error: the program's, unused
 extern TextStream report_out;   // standard output: the run-time error report
-extern TextStream console_err;  // standard error
+extern TextStream console_err;  // standard error: the run-time's, unused
 
 // Pending I/O error code; 0 when none.
 extern std::uint16_t io_result;

@@ -10,8 +10,8 @@
 #include "fpu/extended.h"
 
 // The constants of a kind that steps 6 to 10 compare and multiply with, as
-// the unit computes them: epsilon, 1 - epsilon and
-// one tenth - epsilon, each difference rounded once.
+// the unit computes them: epsilon, 1 - epsilon and one tenth - epsilon,
+// each difference rounded once.
 struct IntegerKindConstants {
   IntegerExtended epsilon;
   IntegerExtended one_minus_epsilon;

@@ -1,5 +1,7 @@
-// Integer digits of magnitudes from 2^63 on, from an estimate of one
-// quotient and a bound on how far the divisions by ten stray from it.
+// Integer digits of large magnitudes, from an estimate of one quotient and
+// a bound on how far the divisions by ten stray from it. The estimate and
+// its bound hold for any q from 2^63 on; emit_integer_digits calls it from
+// 2^116 on, where it costs less than the quotients it saves.
 //
 // Step 1 of emit_integer_digits divides q by ten, each quotient rounded,
 // until it passes below 1 - epsilon, and the digits come from the

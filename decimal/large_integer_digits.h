@@ -1,6 +1,7 @@
-// The integer digits of format_real for magnitudes of 2^63 and more (every
-// exponent-form result of the calculator), from one product instead of the
-// long run of quotients by ten.
+// The integer digits of format_real for large magnitudes, from one product
+// instead of the long run of quotients by ten. It takes any q from 2^63 on;
+// emit_integer_digits calls it from 2^116 on (every exponent-form result
+// of the calculator, 10^36 and more, among them).
 #pragma once
 
 #include <cstdint>

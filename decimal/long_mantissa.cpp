@@ -230,7 +230,8 @@ const char* take_mantissa_digits(const char* next, const char* end,
     m.rounded = Extended(exact);
   }
 
-  // The steps themselves until M reaches 2^65: two or three digits.
+  // The steps themselves until M reaches 2^65: one or two digits (M is
+  // above 1.8 x 10^18 when it leaves the integer).
   if (m.products == 0) {
     const Extended ten = extended_literal(10.0L);
     for (; next < end && is_digit(*next); ++next) {

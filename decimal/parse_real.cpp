@@ -1,6 +1,6 @@
-// parse_real: the usual token in one pass (usual_token.cpp), any other text
+// parse_real: the usual token in one pass (usual_token.h), any other text
 // by the numbered steps below, whose mantissa reading is long_mantissa.cpp
-// and whose scaling is scale_mantissa.cpp.
+// and whose scaling is scale_mantissa.h.
 #include "decimal/parse_real.h"
 
 #include "decimal/digit_run.h"

@@ -24,8 +24,9 @@ struct RealKindConstants {
   // Characters of "E", the exponent sign and the exponent digits; the digits
   // are filled with leading zeros to exponent_length - 2 (none for currency).
   std::int32_t exponent_length;
-  // About one unit in the last place of the kind, as a relative lift before
-  // rounding and as the tolerance of the digit-counting tests.
+  // About the kind's epsilon, the gap between 1 and the next value of the
+  // kind (2^-23, 2^-52, 2^-63): a relative lift before rounding and the
+  // tolerance of the digit-counting tests (1 - epsilon, one tenth - epsilon).
   Extended epsilon;
   // Starting digit budget, and the most decimals a fixed-form text can have.
   std::int32_t significant_digits;

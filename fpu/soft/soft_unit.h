@@ -28,9 +28,10 @@ extern SoftUnit soft_unit;
 constexpr std::uint16_t soft_pending_flag = 0x0080;
 
 // Where a pending exception is delivered: the run's processor-exception
-// handler installs its routine (fpu/deliver_soft_exception.cpp), which
-// must not return. It is called from the operation or delivery point that
-// meets the exception, in the code there, as a fault would interrupt it.
+// handler installs its routine (deliver_soft_exception, in
+// fpu/deliver_exception.cpp), which must not return. It is called from the
+// operation or delivery point that meets the exception, in the code there,
+// as a fault would interrupt it.
 // With no routine installed the process ends at once (a trap), as at a
 // processor exception nobody handles.
 using SoftExceptionHandler = void (*)();

@@ -3,11 +3,11 @@
 //
 // Standard handles are the descriptors 0, 1 and 2. Reads and writes are
 // retried when a signal interrupts them, and wait when a non-blocking
-// descriptor has nothing for them yet; a write goes on with the rest of its
-// bytes after a partial count, so that like WriteFile it writes all of them
-// or fails. Failures are reported as the Windows error code that the same
-// failure has there. Standard input on a terminal reads as a console does
-// (see read_terminal).
+// descriptor has nothing for them yet (see retry_after); a write goes on
+// with the rest of its bytes after a partial count, so that like WriteFile
+// it writes all of them or fails. Failures are reported as the Windows error
+// code that the same failure has there. Standard input on a terminal reads
+// as a console does (see read_terminal).
 //
 // A process inherits more than its handles: a signal mask, signal actions,
 // resource limits, descriptor flags. What the run depends on is made true at
@@ -26,6 +26,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 extern "C" const char __ehdr_start;  // first byte of the loaded executable
 
@@ -34,22 +35,25 @@ namespace {
 
 std::uint32_t last_error_code = 0;
 
-// errno to the Windows error code of the same failure. Anything not listed
-// is a general failure (31), which the stream layer reports as 162.
+// errno to the Windows error code of the same failure; anything not listed
+// is a general failure (31). A failed read stops the run with the code the
+// stream layer makes of it (io_result_from_os_error: 30 and 31 become 161
+// and 162), a failed write with 101 whatever the code. The manual's EXIT
+// STATUS and the README give this table too, with where each code can
+// surface. EAGAIN is no failure: retry_after waits it out.
 std::uint32_t windows_error_from_errno(int error) {
   switch (error) {
     case ENOENT: return 2;     // file not found
-    case EBADF: return 6;      // invalid handle
+    case EBADF: return 6;      // invalid handle: closed, or not for reading
     case ENOMEM: return 8;     // not enough memory
     case EACCES:
     case EPERM: return 5;      // access denied
     case EISDIR: return 1;     // invalid function: a directory cannot be read
-    case EIO: return 30;       // read fault
-    case ENOSPC: return 112;   // disk full
-    case EPIPE: return 109;    // broken pipe
-    case EINVAL: return 87;    // invalid parameter
-    case EAGAIN: return 232;   // no data: a non-blocking handle has none yet
-    default: return 31;        // general failure
+    case EIO: return 30;       // read fault: a terminal that hung up (161)
+    case ENOSPC: return 112;   // disk full: a write (101)
+    case EPIPE: return 109;    // broken pipe: a write (101)
+    case EINVAL: return 87;    // invalid parameter: a descriptor not for reads
+    default: return 31;        // general failure (162)
   }
 }
 
@@ -105,6 +109,30 @@ bool is_character_device(Handle handle) {
 
 namespace {
 
+// The sleeps of a wait that poll refuses: from 1 ms, doubling, to 50 ms, so
+// that a key typed after a long pause is still taken at once, and a long
+// pause costs some twenty wake-ups a second.
+constexpr long first_nap_nanoseconds = 1000000;
+constexpr long longest_nap_nanoseconds = 50000000;
+
+// One wait of a read or write that found its descriptor not ready; `nap`
+// is the sleep of the next wait that poll refuses, kept by the caller for
+// as long as it retries.
+//
+// poll sleeps until the descriptor is ready. It needs a descriptor slot,
+// though: under an open-file limit of 0 it refuses every call (EINVAL), and
+// a sandbox may refuse it altogether. The wait then sleeps instead, a
+// little longer each time, and the caller tries again: the run never spins,
+// and never stops where a blocking handle would have waited. A signal may
+// end either wait early; the caller tries again all the same.
+void wait_until_ready(int descriptor, short ready_for, long& nap) {
+  pollfd request{descriptor, ready_for, 0};
+  if (poll(&request, 1, -1) >= 0 || errno == EINTR) return;
+  const timespec pause{0, nap};
+  nanosleep(&pause, nullptr);
+  nap = nap < longest_nap_nanoseconds / 2 ? nap * 2 : longest_nap_nanoseconds;
+}
+
 // A descriptor may be non-blocking (O_NONBLOCK belongs to the open file,
 // which a parent shares with the program and may have set): where a read or
 // write would wait, it answers EAGAIN instead. The wait is made here, until
@@ -112,15 +140,9 @@ namespace {
 // The flag itself is left alone: the parent still uses the open file.
 // True when the call may be retried; false, with the reason recorded, when
 // it failed otherwise.
-bool retry_after(int error, int descriptor, short ready_for) {
+bool retry_after(int error, int descriptor, short ready_for, long& nap) {
   if (error == EAGAIN || error == EWOULDBLOCK) {
-    pollfd request{descriptor, ready_for, 0};
-    while (poll(&request, 1, -1) < 0) {
-      if (errno != EINTR) {
-        fail_with(errno);
-        return false;
-      }
-    }
+    wait_until_ready(descriptor, ready_for, nap);
     return true;
   }
   if (error == EINTR) return true;
@@ -131,19 +153,20 @@ bool retry_after(int error, int descriptor, short ready_for) {
 bool read_descriptor(int descriptor, void* buffer, std::uint32_t size,
                      std::uint32_t& delivered) {
   delivered = 0;
+  long nap = first_nap_nanoseconds;
   for (;;) {
     ssize_t got = read(descriptor, buffer, size);
     if (got >= 0) {
       delivered = static_cast<std::uint32_t>(got);
       return true;
     }
-    if (!retry_after(errno, descriptor, POLLIN)) return false;
+    if (!retry_after(errno, descriptor, POLLIN, nap)) return false;
   }
 }
 
 // Standard input on a terminal, examined at its first read. The terminal
-// keeps the user's settings: Enter ends a line with LF, Ctrl-D ends input
-// for one read, Ctrl-Z suspends the program.
+// keeps the user's settings: Enter ends a line with LF (with CR in raw
+// mode), Ctrl-D ends input for one read, Ctrl-Z suspends the program.
 struct TerminalInput {
   bool examined;
   bool is_terminal;
@@ -166,6 +189,13 @@ bool is_terminal_input(Handle handle) {
 // asked for one byte fewer than the buffer holds, which leaves room for the
 // CR (a line longer than that arrives over several reads, its line break
 // with the last). A one-byte read has no room and passes its byte as it is.
+//
+// In raw mode (a terminal that a tool left raw) Enter sends a lone CR, and a
+// read returns as soon as keys were typed. A CR that ends what a read
+// returned is the end of a typed line, so it too ends in CR LF: the stream
+// layer would otherwise read once more for the LF that may follow a CR, and
+// every line would end one keystroke late. (A pipe or file keeps that rule:
+// there the LF of a CR LF may arrive with the next read.)
 bool read_terminal(void* buffer, std::uint32_t size,
                    std::uint32_t& delivered) {
   delivered = 0;
@@ -177,7 +207,8 @@ bool read_terminal(void* buffer, std::uint32_t size,
     return true;
   }
   auto* bytes = static_cast<unsigned char*>(buffer);
-  if (delivered < size && bytes[delivered - 1] == '\n') {
+  const unsigned char last = bytes[delivered - 1];
+  if (delivered < size && (last == '\n' || last == '\r')) {
     bytes[delivered - 1] = '\r';
     bytes[delivered] = '\n';
     ++delivered;
@@ -198,6 +229,7 @@ bool write_file(Handle handle, const void* bytes, std::uint32_t count,
   written = 0;
   const int descriptor = static_cast<int>(handle);
   const char* next = static_cast<const char*>(bytes);
+  long nap = first_nap_nanoseconds;
   while (written < count) {
     ssize_t put = write(descriptor, next + written, count - written);
     if (put > 0) {
@@ -205,7 +237,7 @@ bool write_file(Handle handle, const void* bytes, std::uint32_t count,
     } else if (put == 0) {
       fail_with(EIO);
       return false;
-    } else if (!retry_after(errno, descriptor, POLLOUT)) {
+    } else if (!retry_after(errno, descriptor, POLLOUT, nap)) {
       return false;
     }
   }

@@ -3,14 +3,17 @@
 
 Runs the built program as a user would: the dialogue cases of cases.txt with
 standard input and output as files and as pipes (exact bytes and exit code),
-and a few situations of the handles themselves (a terminal, closed handles,
-a full device, a pipe without a reader, a directory as input).
+and a few situations of the handles themselves (a terminal, in its usual
+mode and raw, closed handles, a full device, a pipe without a reader, a
+directory as input, reads that fail midway: a terminal that hangs up, a
+connection reset). Where this machine gives no pseudo-terminal, the terminal
+checks say so and are left out.
 
 Usage: run_cases.py --program PATH [--emulator CMD [--wine]]
                     [--sandbox LAUNCHER] GROUP...
 Groups: cases, handles, terminal, heap (needs valgrind), sandbox (needs
 --sandbox), inherited (what a parent leaves behind: a signal mask, resource
-limits, non-blocking handles).
+limits, non-blocking handles, and that the run sleeps while it waits).
 
 With --wine the program is the Windows build, run by the emulator command
 under Wine; where Wine or this machine differs, the check says so and what
@@ -25,10 +28,14 @@ import resource
 import select
 import shlex
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
+import tty
 
 TIMEOUT = 20  # seconds; a run that takes longer counts as a hang
 SKIPPED = 77  # the exit code when every check was left out, each saying why
@@ -218,6 +225,70 @@ def describe(code, out):
     return f"exit {code!r}, output {out!r}"
 
 
+def pseudo_terminal_missing():
+    """Why this machine gives no pseudo-terminal, or None when it does."""
+    try:
+        master, slave = os.openpty()
+    except OSError as error:
+        return (f"no pseudo-terminal can be opened here ({error}); "
+                f"/dev/pts is probably not mounted")
+    os.close(master)
+    os.close(slave)
+    return None
+
+
+def process_state(pid):
+    """The state letter of /proc/PID/stat (S: asleep in a system call)."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="latin-1") as f:
+            return f.read().rpartition(")")[2].split()[0]
+    except OSError:
+        return ""
+
+
+def asleep_in_read(pid, queue_fd, seconds=10):
+    """True once the program has taken every byte waiting in its input
+    (`queue_fd` shares that queue: a pipe's other end, a terminal, a socket)
+    and sleeps in its next read; False when it ended instead. The sleep must
+    last a few looks (an emulator may sleep briefly while it starts)."""
+    deadline = time.monotonic() + seconds
+    looks = 0
+    while time.monotonic() < deadline:
+        waiting = struct.unpack(
+            "i", fcntl.ioctl(queue_fd, termios.FIONREAD, b"\0" * 4))[0]
+        state = process_state(pid)
+        if state in ("", "Z", "X"):
+            return False
+        looks = looks + 1 if waiting == 0 and state == "S" else 0
+        if looks == 3:
+            return True
+        time.sleep(0.02)
+    return False
+
+
+class ScreenOutput:
+    """A pseudo-terminal for the program's standard output, raw (the bytes
+    reach the screen unchanged): a character device, so every prompt is on
+    the screen before the program reads."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.screen = b""
+
+    def started(self):
+        os.close(self.slave)
+
+    def wait_for(self, text, seconds=10):
+        self.screen += read_until(self.master, text, seconds)
+        return text in self.screen
+
+    def rest(self):
+        self.screen += read_until(self.master, b"\0", 1)
+        os.close(self.master)
+        return self.screen
+
+
 # ------------------------------------------------------------ groups
 
 
@@ -278,6 +349,9 @@ def report_pattern(code, deep=False):
             rb"\r\n")
 
 
+A_PROMPT = b"vvedit chuslo a="
+B_PROMPT = b"vvedit chuslo b="
+OPERATION_PROMPT = b"vvedit operaciyu"
 DIALOGUE = b"vvedit chuslo a=vvedit chuslo b=vvedit operaciyu 3.500\r\n"
 WORKED_INPUT = b"7\r\n2\r\n/\r\n\r\n"
 
@@ -308,6 +382,18 @@ def group_handles(program, results):
     results.check("directory input", code == 106 and re.fullmatch(
         rb"vvedit chuslo a=" + report_pattern(106), out) is not None,
         describe(code, out))
+
+    # A descriptor that cannot be read at all (an epoll instance: EINVAL).
+    if not program.wine:
+        poller = select.epoll()
+        with tempfile.TemporaryFile() as fout:
+            code = program.run(poller.fileno(), fout)
+            fout.seek(0)
+            out = fout.read()
+        poller.close()
+        results.check("unreadable input", code == 106 and re.fullmatch(
+            rb"vvedit chuslo a=" + report_pattern(106), out) is not None,
+            describe(code, out))
 
     # Closed standard output: the dialogue runs to its end, but its output is
     # lost at the write-out, which must not count as success.
@@ -365,6 +451,108 @@ def group_handles(program, results):
     results.check("report repeats", len(outs) == 1, repr(outs))
     os.close(devnull)
 
+    if program.wine:
+        results.skip("a pipe's CR and failed reads of a terminal and a "
+                     "socket",
+                     "they check the Linux program's reads of Linux "
+                     "descriptors; a Windows program reads through Wine's "
+                     "own layers")
+        return
+    check_pipe_keeps_cr_lf(program, results)
+    check_failed_reads(program, results)
+
+
+def check_pipe_keeps_cr_lf(program, results):
+    """A CR at the end of a pipe's data may be followed by its LF in the
+    next read: the operation line ends only when the LF has come, so the
+    LF is not taken for the final Enter."""
+    input_r, input_w = os.pipe()
+    proc = subprocess.Popen(program.argv, stdin=input_r,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    os.close(input_r)
+    steps = []
+    for piece in (b"7\r\n2\r\n/\r", b"\n"):
+        os.write(input_w, piece)
+        steps.append(asleep_in_read(proc.pid, input_w))
+    still_waiting = proc.poll() is None
+    try:
+        os.write(input_w, b"\r\n")
+    except BrokenPipeError:
+        pass  # the run has ended without its final Enter
+    os.close(input_w)
+    out, _ = proc.communicate(timeout=program.timeout)
+    results.check("pipe: a CR at the end of the data waits for its LF",
+                  all(steps) and still_waiting and proc.returncode == 0 and
+                  out == DIALOGUE,
+                  f"asleep after each piece {steps}, still waiting for the "
+                  f"final Enter {still_waiting}; "
+                  f"{describe(proc.returncode, out)}")
+
+
+def hang_up_terminal(program, keys, prompt):
+    """Standard input on a terminal that hangs up (its other side closes)
+    while the program waits for a line, once `keys` are typed and `prompt`
+    is on the screen; the exit code and the screen."""
+    master, slave = os.openpty()
+    os.write(master, keys)
+    screen = ScreenOutput()
+    proc = subprocess.Popen(program.argv, stdin=slave, stdout=screen.slave,
+                            stderr=subprocess.DEVNULL)
+    screen.started()
+    ready = screen.wait_for(prompt) and asleep_in_read(proc.pid, slave)
+    os.close(slave)
+    os.close(master)
+    code = proc.wait(timeout=program.timeout)
+    return (code if ready else "never waited"), screen.rest()
+
+
+def reset_connection(program, data, prompt):
+    """Standard input on a connection that its peer resets while the
+    program waits, once `data` was sent and `prompt` is on the screen; the
+    exit code and the screen."""
+    with socket.create_server(("127.0.0.1", 0)) as server:
+        peer = socket.create_connection(server.getsockname())
+        connection, _ = server.accept()
+    peer.sendall(data)
+    screen = ScreenOutput()
+    proc = subprocess.Popen(program.argv, stdin=connection.fileno(),
+                            stdout=screen.slave, stderr=subprocess.DEVNULL)
+    screen.started()
+    ready = (screen.wait_for(prompt) and
+             asleep_in_read(proc.pid, connection.fileno()))
+    peer.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                    struct.pack("ii", 1, 0))
+    peer.close()  # with no lingering: the connection is reset
+    connection.close()
+    code = proc.wait(timeout=program.timeout)
+    return (code if ready else "never waited"), screen.rest()
+
+
+# Reads that fail after the dialogue has begun, each where it stops the run
+# with the read's own code (a number prompt's first read gives 106 instead,
+# as for a closed input above): the keys, the screen awaited, the way the
+# read fails, and the code.
+FAILED_READS = (
+    ("terminal hung up at the operation prompt", b"7\n2\n",
+     A_PROMPT + B_PROMPT + OPERATION_PROMPT, hang_up_terminal, 161),
+    ("terminal hung up at a number prompt, after an empty line", b"7\n\n",
+     A_PROMPT + B_PROMPT, hang_up_terminal, 161),
+    ("connection reset at the operation prompt", b"7\n2\n",
+     A_PROMPT + B_PROMPT + OPERATION_PROMPT, reset_connection, 162),
+)
+
+
+def check_failed_reads(program, results):
+    missing = pseudo_terminal_missing()
+    for name, keys, screen_before, fail, want in FAILED_READS:
+        if missing:
+            results.skip(f"failed read: {name}", missing)
+            continue
+        code, screen = fail(program, keys, screen_before)
+        expected = re.escape(screen_before) + report_pattern(want)
+        results.check(f"failed read: {name}", code == want and re.fullmatch(
+            expected, screen) is not None, describe(code, screen))
+
 
 def read_until(fd, wanted, seconds):
     data = b""
@@ -397,7 +585,6 @@ def wait_for_raw_mode(fd, seconds):
     """
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        import termios
         if not termios.tcgetattr(fd)[3] & termios.ICANON:
             return
         time.sleep(0.05)
@@ -408,9 +595,8 @@ class TerminalSession:
     types: Enter sends CR (the terminal hands the program LF, a console
     CR LF), the end-of-input key is the terminal's own (Ctrl-D)."""
 
-    def __init__(self, program, nonblocking=False):
+    def __init__(self, program, nonblocking=False, raw=False):
         import pty
-        import termios
         self.wine = program.wine
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -421,6 +607,10 @@ class TerminalSession:
                 attributes = termios.tcgetattr(1)
                 attributes[1] &= ~termios.OPOST
                 termios.tcsetattr(1, termios.TCSANOW, attributes)
+                if raw:
+                    # As a tool may leave it: no line editing, no echo, no
+                    # signal keys, and Enter arrives as the CR it sends.
+                    tty.setraw(0)
                 if nonblocking:
                     set_nonblocking(0)
                 os.execvp(program.argv[0], program.argv)
@@ -462,10 +652,6 @@ class TerminalSession:
         return None
 
 
-A_PROMPT = b"vvedit chuslo a="
-B_PROMPT = b"vvedit chuslo b="
-OPERATION_PROMPT = b"vvedit operaciyu"
-
 # Each session: the text awaited on the screen and the keys then typed, step
 # by step; then the text the program writes next without further keys, and
 # the exit code it ends with, again without further keys. A step's text must
@@ -493,9 +679,15 @@ TERMINAL_SESSIONS = (
 )
 
 
-def run_terminal_session(program, steps, last_text, nonblocking=False):
+# The sessions again on a terminal in raw mode, where each key reaches the
+# program as it is typed and Enter is a lone CR: the end of a read.
+RAW_TERMINAL_SESSIONS = TERMINAL_SESSIONS[:3]
+
+
+def run_terminal_session(program, steps, last_text, nonblocking=False,
+                         raw=False):
     """The exit code (None while the program still waits) and the screen."""
-    session = TerminalSession(program, nonblocking)
+    session = TerminalSession(program, nonblocking, raw)
     for text, keys in steps:
         if not session.wait_for(text):
             break
@@ -515,6 +707,10 @@ def group_terminal(program, results):
     write (the cursor hidden and shown again); the prompts and the result
     line stand whole between them.
     """
+    missing = pseudo_terminal_missing()
+    if missing:
+        results.skip("every terminal session", missing)
+        return
     for name, steps, last_text, want in TERMINAL_SESSIONS:
         if program.wine and any(b"{end}" in keys for _, keys in steps):
             results.skip(f"terminal: {name}",
@@ -525,6 +721,17 @@ def group_terminal(program, results):
         code, screen = run_terminal_session(program, steps, last_text)
         ended = "still waiting for a key" if code is None else f"exit {code}"
         results.check(f"terminal: {name}", code == want,
+                      f"{ended}, want exit {want}, screen {screen!r}")
+    if program.wine:
+        results.skip("terminal in raw mode",
+                     "Wine's console host sets the terminal raw itself, so "
+                     "every session above already ran in raw mode")
+        return
+    for name, steps, last_text, want in RAW_TERMINAL_SESSIONS:
+        code, screen = run_terminal_session(program, steps, last_text,
+                                            raw=True)
+        ended = "still waiting for a key" if code is None else f"exit {code}"
+        results.check(f"raw terminal: {name}", code == want,
                       f"{ended}, want exit {want}, screen {screen!r}")
 
 
@@ -608,38 +815,86 @@ PAUSED_INPUTS = (
 PAUSE = 0.1  # seconds
 
 
-def run_paused_nonblocking(program, pieces):
+# An open-file limit of 0, under which no call that needs a descriptor slot
+# (poll among them) succeeds, while the handles already open stay usable. A
+# parent sets it before the program starts; where an emulator or a dynamic
+# loader must open files before the program's first instruction, it is set
+# on the running program instead, once it sleeps in its first read.
+FROM_THE_START = "from the start"
+ONCE_WAITING = "once the program waits"
+
+
+def open_file_limit_way(program):
+    """How the open-file limit of 0 can be given to the program here."""
+    if program.argv[0] != program.path or is_dynamically_linked(program.path):
+        return ONCE_WAITING
+    return FROM_THE_START
+
+
+def no_open_files():
+    resource.setrlimit(resource.RLIMIT_NOFILE, (0, 0))
+
+
+def start_limited(program, limit, stdin, stdout):
+    """The program started on those handles, under the open-file `limit`
+    (None, FROM_THE_START or ONCE_WAITING); the caller sets the latter with
+    limit_once_waiting."""
+    return subprocess.Popen(
+        program.argv, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL,
+        preexec_fn=no_open_files if limit == FROM_THE_START else None)
+
+
+def limit_once_waiting(proc, limit, input_w):
+    """For ONCE_WAITING: the limit of 0 set once the program sleeps in its
+    first read of the pipe whose writing end is `input_w`."""
+    if limit == ONCE_WAITING and asleep_in_read(proc.pid, input_w):
+        resource.prlimit(proc.pid, resource.RLIMIT_NOFILE, (0, 0))
+
+
+def wait_with_usage(proc, timeout):
+    """The exit code of `proc` and the processor time it used, user and
+    system, in seconds; "hang" and None when it did not end in time."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            proc.returncode = os.waitstatus_to_exitcode(status)
+            return proc.returncode, usage.ru_utime + usage.ru_stime
+        if time.monotonic() > deadline:
+            proc.kill()
+            proc.wait()
+            return "hang", None
+        time.sleep(0.01)
+
+
+def run_paused_nonblocking(program, pieces, pause=PAUSE, limit=None):
     """The program on non-blocking pipes, its input written piece by piece
-    after a pause each; the exit code and the output."""
+    after a pause each; the exit code, the output and the processor time."""
     input_r, input_w = os.pipe()
     output_r, output_w = os.pipe()
     set_nonblocking(input_r)
     set_nonblocking(output_w)
-    proc = subprocess.Popen(program.argv, stdin=input_r, stdout=output_w,
-                            stderr=subprocess.DEVNULL)
+    proc = start_limited(program, limit, input_r, output_w)
     os.close(input_r)
     os.close(output_w)
+    limit_once_waiting(proc, limit, input_w)
     try:
         for piece in pieces:
-            time.sleep(PAUSE)
+            time.sleep(pause)
             os.write(input_w, piece)
     except BrokenPipeError:
         pass  # the run has stopped before the rest of its input
     os.close(input_w)
     out = read_until(output_r, b"\0", program.timeout)
     os.close(output_r)
-    try:
-        return proc.wait(timeout=program.timeout), out
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-        return "hang", out
+    code, seconds = wait_with_usage(proc, program.timeout)
+    return code, out, seconds
 
 
-def run_into_full_pipe(program, data):
+def run_into_full_pipe(program, data, pause=5 * PAUSE, limit=None):
     """The program's output on a non-blocking pipe that is full when it
-    starts and read only later; the exit code and what the program wrote
-    after the filling."""
+    starts and read only after `pause`; the exit code, what the program
+    wrote after the filling, and the processor time."""
     output_r, output_w = os.pipe()
     set_nonblocking(output_w)
     filling = 0
@@ -648,43 +903,107 @@ def run_into_full_pipe(program, data):
             filling += os.write(output_w, b"." * 4096)
     except BlockingIOError:
         pass
-    with tempfile.TemporaryFile() as fin:
-        fin.write(data)
-        fin.seek(0)
-        proc = subprocess.Popen(program.argv, stdin=fin, stdout=output_w,
-                                stderr=subprocess.DEVNULL)
+    input_r, input_w = os.pipe()
+    proc = start_limited(program, limit, input_r, output_w)
+    os.close(input_r)
     os.close(output_w)
-    time.sleep(5 * PAUSE)
+    limit_once_waiting(proc, limit, input_w)
+    try:
+        os.write(input_w, data)
+    except BrokenPipeError:
+        pass
+    os.close(input_w)
+    time.sleep(pause)
     out = read_until(output_r, b"\0", program.timeout)
     os.close(output_r)
-    try:
-        code = proc.wait(timeout=program.timeout)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-        code = "hang"
-    return code, out[filling:]
+    code, seconds = wait_with_usage(proc, program.timeout)
+    return code, out[filling:], seconds
+
+
+def is_dynamically_linked(path):
+    """True when the ELF file names a program interpreter (PT_INTERP)."""
+    with open(path, "rb") as f:
+        header = f.read(64)
+        if header[:4] != b"\x7fELF":
+            return False
+        wide = header[4] == 2
+        order = "<" if header[5] == 1 else ">"
+        if wide:
+            offset, = struct.unpack_from(order + "Q", header, 32)
+            size, count = struct.unpack_from(order + "HH", header, 54)
+        else:
+            offset, = struct.unpack_from(order + "I", header, 28)
+            size, count = struct.unpack_from(order + "HH", header, 42)
+        for i in range(count):
+            f.seek(offset + i * size)
+            kind, = struct.unpack(order + "I", f.read(4))
+            if kind == 3:
+                return True
+    return False
 
 
 def check_nonblocking_handles(program, results):
     """Handles whose open file a parent set non-blocking: a pipe whose
     writer pauses, a full pipe, a terminal. The program waits as on
-    blocking handles."""
-    for pieces in PAUSED_INPUTS:
-        want = run_with_files(program, b"".join(pieces))
-        got = run_paused_nonblocking(program, pieces)
-        results.check(f"non-blocking pipes, input {pieces!r} with pauses",
-                      got == want,
-                      f"{describe(*got)}; want {describe(*want)}")
-    want = run_with_files(program, WORKED_INPUT)
-    got = run_into_full_pipe(program, WORKED_INPUT)
-    results.check("non-blocking output pipe, full at the start",
-                  got == want, f"{describe(*got)}; want {describe(*want)}")
+    blocking handles, also under an open-file limit of 0, where poll
+    refuses to wait."""
+    way = open_file_limit_way(program)
+    limits = ((None, ""), (way, f", open-file limit 0 {way}"))
+    for limit, named in limits:
+        for pieces in PAUSED_INPUTS:
+            want = run_with_files(program, b"".join(pieces))
+            got = run_paused_nonblocking(program, pieces, limit=limit)[:2]
+            results.check(f"non-blocking pipes, input {pieces!r} with "
+                          f"pauses{named}", got == want,
+                          f"{describe(*got)}; want {describe(*want)}")
+        want = run_with_files(program, WORKED_INPUT)
+        got = run_into_full_pipe(program, WORKED_INPUT, limit=limit)[:2]
+        results.check(f"non-blocking output pipe, full at the start{named}",
+                      got == want, f"{describe(*got)}; want {describe(*want)}")
+    check_sleeps_while_waiting(program, results, limits)
+    missing = pseudo_terminal_missing()
+    if missing:
+        results.skip("non-blocking terminal", missing)
+        return
     name, steps, last_text, want_code = TERMINAL_SESSIONS[0]
     code, screen = run_terminal_session(program, steps, last_text,
                                         nonblocking=True)
     results.check(f"non-blocking terminal: {name}", code == want_code,
                   f"exit {code}, want {want_code}, screen {screen!r}")
+
+
+# The pause of the writer or the reader in which the run must sleep, and
+# the most processor time it may use over that pause: a wait that polls
+# without sleeping spends about the whole pause, or the share of a
+# processor the machine gives it.
+SLEEP_PAUSE = 2.0  # seconds
+MOST_TIME_WHILE_WAITING = SLEEP_PAUSE / 8
+
+
+def check_sleeps_while_waiting(program, results, limits):
+    """While the writer of a non-blocking input pipe or the reader of a
+    non-blocking output pipe pauses, the run sleeps: its processor time
+    (getrusage of the child) stays far below the pause."""
+    runs = (
+        ("writer", lambda limit: run_paused_nonblocking(
+            program, (WORKED_INPUT[:6], WORKED_INPUT[6:]), SLEEP_PAUSE / 2,
+            limit)),
+        ("reader", lambda limit: run_into_full_pipe(
+            program, WORKED_INPUT, SLEEP_PAUSE, limit)),
+    )
+    for limit, named in limits:
+        for who, run in runs:
+            code, out, seconds = run(limit)
+            name = f"sleeps while the {who} pauses{named}"
+            if seconds is not None:
+                print(f"{name}: {seconds:.3f} s of processor time over "
+                      f"{SLEEP_PAUSE} s")
+            results.check(name, code == 0 and out == DIALOGUE and
+                          seconds is not None and
+                          seconds < MOST_TIME_WHILE_WAITING,
+                          f"{describe(code, out)}, processor time "
+                          f"{seconds} s, want below "
+                          f"{MOST_TIME_WHILE_WAITING} s")
 
 
 STACK_LIMIT_RUNS = 20

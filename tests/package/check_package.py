@@ -16,7 +16,8 @@ zip: the Windows package: its files, and the program's version block,
     manifest and header time stamp.
 manual: the manual page, which groff renders without a warning.
 The packages are checked for the same bytes in every build: every file's
-time is the commit's date, and no file holds the source folder's path.
+time is the commit's date (the changelog's where git is missing, which the
+check's line says), and no file holds the source folder's path.
 
 Exits 77 (skipped, with the reason printed) where a tool it needs is
 missing; what else it could check, it checks first.
@@ -117,13 +118,27 @@ def report_address(args, path):
     return "0x" + found.group(1).decode() if found else None
 
 
+def date_in_words(source):
+    """Whose date common.source_date_epoch gives the packages: without git,
+    or outside a git checkout, the changelog's, not the commit's."""
+    if os.environ.get("SOURCE_DATE_EPOCH"):
+        return "SOURCE_DATE_EPOCH"
+    if shutil.which("git") is None:
+        return "the changelog's date (git is not installed)"
+    found = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct"],
+                           capture_output=True, text=True)
+    if found.returncode != 0 or not found.stdout.strip():
+        return "the changelog's date (the source is not a git checkout)"
+    return "the commit's date"
+
+
 def check_reproducible(check, tree, times, date, build_paths):
-    """Every time in the package is the commit's `date`, and no file (nor a
-    compressed file's contents) holds the path of the source or the build
-    folder."""
+    """Every time in the package is the packages' `date` (the commit's, see
+    date_in_words), and no file (nor a compressed file's contents) holds the
+    path of the source (the first of `build_paths`) or the build folder."""
     other = sorted(name for name, stamp in times.items() if stamp != date)
-    check.that(not other, f"every file's time is the commit's date {date} "
-               f"(others: {other})")
+    check.that(not other, f"every file's time is "
+               f"{date_in_words(build_paths[0])} {date} (others: {other})")
     leaking = []
     for relative in files_under(tree):
         path = os.path.join(tree, relative)

@@ -106,7 +106,7 @@ if(calculator_deb_architecture AND CALCULATOR_STATIC
   set(calculator_deb_test_default ON)
 endif()
 option(CALCULATOR_DEB_TEST
-       "Make the Debian packages in the suite and check them against this build"
+       "Make the Debian packages in the suite, checked against this build"
        ${calculator_deb_test_default})
 
 # make package-win32: the .zip, into packages/ of the build.

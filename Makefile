@@ -87,37 +87,45 @@ test-soft:
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
 
-# Installing, and the packages, each into packages/ of its build:
-# calculator_<version>_amd64.deb and _arm64.deb with their -dbgsym packages,
-# and calculator-<version>-win32.zip (packaging/).
-.PHONY: install package package-aarch64 package-win32 release
+# Installing, and the packages. The Debian packages are made by Debian's own
+# tools from the source package of this tree (debian/, packaging/build-debs),
+# natively with the suite (DEB_BUILD_OPTIONS=nocheck leaves it out) or
+# cross-built without it: build/debian/<arch>/ holds the source package,
+# calculator_<version>_<arch>.deb and its -dbgsym package. The Windows
+# package is calculator-<version>-win32.zip in build/win32/packages/.
+.PHONY: install package package-win32 release
 PREFIX ?= /usr/local
+# The architectures of the release: those debian/control names.
+DEB_ARCHITECTURES := $(shell sed -n 's/^Architecture: *//p' debian/control)
+DEB_NATIVE := $(shell dpkg --print-architecture 2>/dev/null)
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
+# make package: this machine's architecture; make package-<arch>, any other
+# Debian architecture (make package-arm64).
+package: package-$(DEB_NATIVE)
+
+package-%:
+	JOBS=$(JOBS) packaging/build-debs build/debian/$* $*
+
 # A first configuration here leaves the tests out, as `make build` does: a
 # package needs the program alone.
-package: build
-	cmake --build --preset release -j $(JOBS) --target packages
-
-package-aarch64:
-	@test -f build/aarch64/CMakeCache.txt || \
-	  cmake --preset aarch64 -DCALCULATOR_TESTS=OFF >/dev/null
-	cmake --build --preset aarch64 -j $(JOBS) --target packages
-
 package-win32:
 	@test -f build/win32/CMakeCache.txt || \
 	  cmake --preset win32 -DCALCULATOR_TESTS=OFF >/dev/null
 	cmake --build --preset win32 -j $(JOBS) --target packages
 
-# Every package into dist/ with their SHA-256 sums. The same commit gives the
-# same bytes from any folder at any time: file times are the commit's date.
-release: package package-aarch64 package-win32
+# The source package and the packages of every architecture, and the
+# Windows .zip, into dist/ with their SHA-256 sums. The same commit gives the
+# same bytes from any folder at any time: every file time is the date of the
+# changelog's first entry (SOURCE_DATE_EPOCH, as dpkg sets it).
+release: package-win32
+	JOBS=$(JOBS) packaging/build-debs build/debian/release $(DEB_ARCHITECTURES)
 	rm -rf dist
 	mkdir dist
-	cp build/release/packages/* build/aarch64/packages/* \
-	   build/win32/packages/* dist/
+	cp build/debian/release/*.dsc build/debian/release/*.tar.xz \
+	   build/debian/release/*.deb build/win32/packages/* dist/
 	cd dist && sha256sum * > SHA256SUMS
 
 # Speed and memory beside snprintf, strtold, a minimal C program, awk and bc,

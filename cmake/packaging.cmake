@@ -1,16 +1,14 @@
-# Installing the program with its licence and manual, and the packages made
-# of what is installed: Debian packages on Linux (the program stripped, its
-# symbols in a -dbgsym package beside it) and a .zip for Windows
-# (packaging/make_deb.py and make_zip.py; make package, make
-# package-aarch64, make package-win32). The same commit gives the same bytes
-# from any folder at any time: file times come from the commit's date.
+# Installing the program with its licence and manual; the Windows .zip made
+# of what is installed (packaging/make_zip.py: make package-win32). The
+# Debian packages are made from the source package by Debian's own tools
+# (debian/, packaging/build-debs), which install through this too.
 
 # The version is the project's (project() in the top CMakeLists.txt); the
-# Debian changelog names it too, and must name the same.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_head
+# Debian changelog, the record of the releases, must name the same.
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog changelog_head
      LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^calculator \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog begins with '${changelog_head}': "
+  message(FATAL_ERROR "debian/changelog begins with '${changelog_head}': "
                       "its first entry must be for version ${PROJECT_VERSION}, "
                       "the version of project().")
 endif()
@@ -35,8 +33,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # give the same bytes (the checksum then follows the contents alone).
   target_link_options(calculator PRIVATE -Wl,--no-insert-timestamp)
 
-  # Windows has no manual pages: the manual as plain text, with the licence,
-  # both with CR LF line ends, side by side with calculator.exe.
+  # Windows has no manual pages: the manual as plain text, with the licence
+  # and the README, all with CR LF line ends, side by side with
+  # calculator.exe.
   find_program(GROFF groff REQUIRED)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/calculator.txt
     COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF}
@@ -49,9 +48,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   add_custom_target(manual ALL DEPENDS ${CMAKE_BINARY_DIR}/calculator.txt)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt
                  @ONLY NEWLINE_STYLE CRLF)
+  # A short README for Windows users: how to run the program, where the
+  # manual and the licence are.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
+                 ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
 
   install(TARGETS calculator RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt
                 ${CMAKE_BINARY_DIR}/LICENSE.txt
                 ${CMAKE_BINARY_DIR}/calculator.txt
           DESTINATION .)
@@ -66,17 +69,20 @@ else()
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-# What the package makers need to know of this build, in one file that the
-# packaging targets and the package tests both read.
+# Debian's name for the target's processor (amd64, arm64...), from the
+# compiler's target as dpkg knows it; empty where dpkg does not (Windows, or a
+# machine without dpkg).
 set(calculator_deb_architecture "")
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  # Debian's name for the target's processor, not the building machine's.
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64)$")
-    set(calculator_deb_architecture amd64)
-  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-    set(calculator_deb_architecture arm64)
-  endif()
+find_program(DPKG_ARCHITECTURE dpkg-architecture)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE
+   AND DPKG_ARCHITECTURE)
+  execute_process(COMMAND ${DPKG_ARCHITECTURE}
+                          -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE calculator_deb_architecture
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
+
+# What the package makers and the package tests need to know of this build.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging.json @ONLY CONTENT [[
 {
   "source": "@PROJECT_SOURCE_DIR@",
@@ -90,32 +96,34 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging.json @ONLY CONTENT [[
 }
 ]])
 
-# make package, make package-aarch64: the Debian packages of the static
-# program (a dynamically linked build, the sanitizers', is not one to
-# package); make package-win32: the .zip. Each into packages/ of the build.
-set(calculator_package_maker "")
-if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-  set(calculator_package_maker zip)
-elseif(calculator_deb_architecture AND CALCULATOR_STATIC)
-  set(calculator_package_maker deb)
+# The suite makes this tree's Debian packages for the build's processor and
+# checks them against the build (tests/package) where the build is the one
+# the packages hold: the static release program on the processor's own
+# arithmetic. A package build turns it off: it is making them.
+set(calculator_deb_test_default OFF)
+if(calculator_deb_architecture AND CALCULATOR_STATIC
+   AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CALCULATOR_SOFT_EXTENDED)
+  set(calculator_deb_test_default ON)
 endif()
-if(calculator_package_maker)
-  # The program alone builds without Python; the package makers need it.
+option(CALCULATOR_DEB_TEST
+       "Make the Debian packages in the suite, checked against this build"
+       ${calculator_deb_test_default})
+
+# make package-win32: the .zip, into packages/ of the build.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  # The program alone builds without Python; the package maker needs it.
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
     set(calculator_package_command ${Python3_EXECUTABLE}
-        ${PROJECT_SOURCE_DIR}/packaging/make_${calculator_package_maker}.py
+        ${PROJECT_SOURCE_DIR}/packaging/make_zip.py
         --config ${CMAKE_BINARY_DIR}/packaging.json
         --out ${CMAKE_BINARY_DIR}/packages)
   else()
     set(calculator_package_command ${CMAKE_COMMAND} -E echo
-        "Making the packages needs python3 (apt-get install python3)."
+        "Making the package needs python3 (apt-get install python3)."
         COMMAND ${CMAKE_COMMAND} -E false)
   endif()
   add_custom_target(packages COMMAND ${calculator_package_command}
                     USES_TERMINAL)
-  add_dependencies(packages calculator)
-  if(TARGET manual)
-    add_dependencies(packages manual)
-  endif()
+  add_dependencies(packages calculator manual)
 endif()

@@ -1,8 +1,7 @@
-"""What the package makers share: the build's description, the date every
-file of a package carries, a staged install, and files made equal in time
-and permissions, so that the same commit gives the same package bytes from
-any folder at any time."""
-import argparse
+"""What the Windows package maker and the package tests share: the build's
+description, the date every packaged file carries, a staged install, and
+files made equal in time and permissions, so that the same commit gives the
+same package bytes from any folder at any time."""
 import email.utils
 import json
 import os
@@ -19,45 +18,22 @@ def load_config(path):
 def changelog_date(source):
     """The date of the Debian changelog's first entry, in seconds since the
     epoch: the trailer line ' -- Name <address>  Date'."""
-    with open(os.path.join(source, "packaging", "changelog"),
+    with open(os.path.join(source, "debian", "changelog"),
               encoding="utf-8") as f:
         for line in f:
             if line.startswith(" -- "):
                 return int(email.utils.parsedate_to_datetime(
                     line.split(">", 1)[1].strip()).timestamp())
-    raise SystemExit("packaging/changelog has no trailer line")
+    raise SystemExit("debian/changelog has no trailer line")
 
 
 def source_date_epoch(source):
     """The time every packaged file carries: SOURCE_DATE_EPOCH when it is
-    set, else the date of the commit checked out in `source`, else (a source
-    tree outside git) the date of the changelog's first entry."""
+    set, else the date of the changelog's first entry, as dpkg sets it for
+    the Debian packages."""
     if os.environ.get("SOURCE_DATE_EPOCH"):
         return int(os.environ["SOURCE_DATE_EPOCH"])
-    try:
-        date = subprocess.run(
-            ["git", "-C", source, "log", "-1", "--format=%ct"],
-            capture_output=True, text=True, check=True).stdout.strip()
-        if date:
-            return int(date)
-    except (OSError, subprocess.CalledProcessError):
-        pass
     return changelog_date(source)
-
-
-def start():
-    """What every package maker begins with: its arguments (--config, the
-    build's packaging.json; --out, the folder for the packages), the build's
-    description, the out folder and a staging folder beside it, both
-    emptied, and the packages' date. Returns (config, out, stage, epoch)."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--config", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    config = load_config(args.config)
-    out = fresh(os.path.abspath(args.out))
-    stage = fresh(out + ".stage")
-    return config, out, stage, source_date_epoch(config["source"])
 
 
 def fresh(folder):

@@ -1,23 +1,25 @@
 #!/usr/bin/env python3
 """The program as a user installs it: through cmake --install, the Debian
-packages and the Windows .zip, each made from the build under test into a
-fresh folder, its files listed and its program run through the worked
-dialogue (7, 2, "/" gives " 3.500").
+packages of this tree and the Windows .zip, each made into a fresh folder,
+its files listed and its program run through the worked dialogue (7, 2,
+"/" gives " 3.500").
 
 Usage: check_package.py install|deb|zip|manual --config BUILD/packaging.json
            --work DIR [--emulator CMD [--wine]]
 
 install: cmake --install into a prefix: the program, the README, the
     licence and the manual (as text on Windows).
-deb: the two Debian packages: control fields, files, a stripped static
-    program, the copyright file, the symbols' package that names a report's
-    address, and lintian's verdict.
+deb: the source package and the build's architecture's packages, made by
+    Debian's tools (packaging/build-debs, without the suite): control
+    fields, files, a stripped static program with the code of the build
+    under test, the copyright file, the symbols' package that names a
+    report's address as the build's own program does, and lintian's verdict
+    on all of them.
 zip: the Windows package: its files, and the program's version block,
     manifest and header time stamp.
 manual: the manual page, which groff renders without a warning.
 The packages are checked for the same bytes in every build: every file's
-time is the commit's date (the changelog's where git is missing, which the
-check's line says), and no file holds the source folder's path.
+time is the changelog's date, and no file holds the source folder's path.
 
 Exits 77 (skipped, with the reason printed) where a tool it needs is
 missing; what else it could check, it checks first.
@@ -83,17 +85,24 @@ def check_files(check, folder, expected):
                f"files {sorted(listed)} are {sorted(expected)}")
 
 
-def check_documents(check, folder, readme, license_text):
-    """The README as it is, and the licence (LF or CR LF line ends)."""
-    path = os.path.join(folder, readme)
-    check.that(os.path.isfile(path) and
-               contents(path) == contents(os.path.join(SOURCE, "README.md")),
-               f"{readme} is the README")
-    path = os.path.join(folder, license_text)
-    check.that(os.path.isfile(path) and
-               contents(path).replace(b"\r\n", b"\n") ==
-               contents(os.path.join(SOURCE, "LICENSE")),
-               f"{license_text} is the licence")
+def windows_readme(version):
+    """The README for Windows users as the build writes it."""
+    template = contents(os.path.join(SOURCE, "packaging", "windows",
+                                     "README.txt.in"))
+    return template.replace(b"@PROJECT_VERSION@", version.encode())
+
+
+def check_documents(check, folder, readme, license_text, readme_text):
+    """The README (`readme_text`) and the licence, with LF or CR LF line
+    ends."""
+    for name, wanted, what in [
+            (readme, readme_text, "the README"),
+            (license_text, contents(os.path.join(SOURCE, "LICENSE")),
+             "the licence")]:
+        path = os.path.join(folder, name)
+        check.that(os.path.isfile(path) and
+                   contents(path).replace(b"\r\n", b"\n") == wanted,
+                   f"{name} is {what}")
 
 
 def check_dialogue(check, args, path):
@@ -118,27 +127,13 @@ def report_address(args, path):
     return "0x" + found.group(1).decode() if found else None
 
 
-def date_in_words(source):
-    """Whose date common.source_date_epoch gives the packages: without git,
-    or outside a git checkout, the changelog's, not the commit's."""
-    if os.environ.get("SOURCE_DATE_EPOCH"):
-        return "SOURCE_DATE_EPOCH"
-    if shutil.which("git") is None:
-        return "the changelog's date (git is not installed)"
-    found = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct"],
-                           capture_output=True, text=True)
-    if found.returncode != 0 or not found.stdout.strip():
-        return "the changelog's date (the source is not a git checkout)"
-    return "the commit's date"
-
-
 def check_reproducible(check, tree, times, date, build_paths):
-    """Every time in the package is the packages' `date` (the commit's, see
-    date_in_words), and no file (nor a compressed file's contents) holds the
-    path of the source (the first of `build_paths`) or the build folder."""
+    """Every time in the package is the changelog's `date`, and no file (nor
+    a compressed file's contents) holds the path of the source or the build
+    folder."""
     other = sorted(name for name, stamp in times.items() if stamp != date)
-    check.that(not other, f"every file's time is "
-               f"{date_in_words(build_paths[0])} {date} (others: {other})")
+    check.that(not other, f"every file's time is the changelog's date {date} "
+               f"(others: {other})")
     leaking = []
     for relative in files_under(tree):
         path = os.path.join(tree, relative)
@@ -159,15 +154,17 @@ def check_install(check, args, config):
                     prefix], check=True)
     if config["system"] == "Windows":
         program, readme, license_text, manual = \
-            "calculator.exe", "README.md", "LICENSE.txt", "calculator.txt"
+            "calculator.exe", "README.txt", "LICENSE.txt", "calculator.txt"
+        readme_text = windows_readme(config["version"])
     else:
         doc = os.path.join("share", "doc", "calculator")
         program = os.path.join("bin", "calculator")
         readme = os.path.join(doc, "README.md")
         license_text = os.path.join(doc, "LICENSE")
         manual = os.path.join("share", "man", "man1", "calculator.1")
+        readme_text = contents(os.path.join(SOURCE, "README.md"))
     check_files(check, prefix, [program, readme, license_text, manual])
-    check_documents(check, prefix, readme, license_text)
+    check_documents(check, prefix, readme, license_text, readme_text)
     manual_text = contents(os.path.join(prefix, manual)) \
         if os.path.isfile(os.path.join(prefix, manual)) else b""
     check.that(b"EXIT STATUS" in manual_text, f"{manual} is the manual")
@@ -211,27 +208,100 @@ def deb_times(package):
         return {member.name: member.mtime for member in archive}
 
 
-def check_deb(check, args, config):
-    if shutil.which("dpkg-deb") is None:
-        print("SKIP: no dpkg-deb on this machine to make and read a Debian "
-              "package with")
-        return SKIPPED
+def manual_first_paragraph():
+    """The first paragraph of the manual's DESCRIPTION as plain words: its
+    font macros (.B, .IR...) reduced to their text."""
+    source = contents(MANUAL).decode()
+    paragraph = source.split("\n.SH DESCRIPTION\n", 1)[1]
+    paragraph = paragraph.split("\n.PP\n", 1)[0].replace("\\-", "-")
+    pieces = []
+    for line in paragraph.splitlines():
+        macro, _, rest = line.partition(" ")
+        if macro in (".B", ".I"):
+            pieces.append(rest)
+        elif macro in (".BR", ".IR", ".RB", ".RI", ".BI", ".IB"):
+            pieces.append("".join(rest.split()))
+        else:
+            pieces.append(line)
+    return " ".join(" ".join(pieces).split())
+
+
+def long_description(package):
+    """The extended description of a package, as one line of words."""
+    text = subprocess.run(["dpkg-deb", "--field", package, "Description"],
+                          capture_output=True, text=True, check=True).stdout
+    return " ".join(text.split("\n", 1)[1].split())
+
+
+def loaded_image(config, path, image):
+    """What the loader maps of the ELF program at `path`: the addresses and
+    sizes of its loaded segments, and the bytes of its loaded sections
+    (written to `image`), all but the build ID, which is a checksum of the
+    whole file, its debug information included."""
+    subprocess.run([config["objcopy"], "-O", "binary",
+                    "--remove-section=.note.gnu.build-id", path, image],
+                   check=True)
+    headers = subprocess.run([config["readelf"], "-l", "--wide", path],
+                             capture_output=True, text=True,
+                             check=True).stdout
+    segments = [(fields[2], fields[5]) for fields in
+                (line.split() for line in headers.splitlines())
+                if fields and fields[0] == "LOAD"]
+    return segments, contents(image)
+
+
+def build_debs(check, args, config):
+    """The source package and the build's architecture's packages, made by
+    packaging/build-debs from this tree without the suite (this suite is
+    the one running). Returns their folder, or None."""
     out = os.path.join(args.work, "packages")
-    subprocess.run([sys.executable,
-                    os.path.join(SOURCE, "packaging", "make_deb.py"),
-                    "--config", args.config, "--out", out], check=True)
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL",
+                                   "DEB_BUILD_PROFILES")}
+    environment.update(DEB_BUILD_OPTIONS="nocheck",
+                       JOBS=os.environ.get("JOBS", "2"))
+    log_path = os.path.join(args.work, "build.log")
+    with open(log_path, "wb") as log:
+        made = subprocess.run(
+            [os.path.join(SOURCE, "packaging", "build-debs"), out,
+             config["deb_architecture"]], env=environment, stdout=log,
+            stderr=subprocess.STDOUT)
+    if made.returncode != 0:
+        print("".join(contents(log_path).decode(errors="replace")
+                      .splitlines(keepends=True)[-40:]), end="")
+    check.that(made.returncode == 0, f"packaging/build-debs made the "
+               f"packages (its output: {log_path})")
+    return out if made.returncode == 0 else None
+
+
+def check_deb(check, args, config):
+    missing = [tool for tool in ("dpkg-buildpackage", "dh")
+               if shutil.which(tool) is None]
+    if missing:
+        print(f"SKIP: no {' or '.join(missing)} on this machine to make "
+              f"the Debian packages with (apt-get install dpkg-dev "
+              f"debhelper)")
+        return SKIPPED
+    out = build_debs(check, args, config)
+    if out is None:
+        return None
     version = config["version"]
     architecture = config["deb_architecture"]
-    main_name = f"calculator_{version}_{architecture}.deb"
-    debug_name = f"calculator-dbgsym_{version}_{architecture}.deb"
-    made = sorted(os.listdir(out))
-    check.that(made == sorted([main_name, debug_name]),
-               f"packages {made}")
-    if made != sorted([main_name, debug_name]):
+    main = os.path.join(out, f"calculator_{version}_{architecture}.deb")
+    debug = os.path.join(out,
+                         f"calculator-dbgsym_{version}_{architecture}.deb")
+    changes = [os.path.join(out, f"calculator_{version}_{suffix}.changes")
+               for suffix in ("source", architecture)]
+    expected = [main, debug, os.path.join(out, f"calculator_{version}.dsc"),
+                os.path.join(out, f"calculator_{version}.tar.xz")] + changes
+    absent = [os.path.basename(path) for path in expected
+              if not os.path.isfile(path)]
+    check.that(not absent, f"the source package, the packages and their "
+               f".changes are made (missing: {absent})")
+    if absent:
         return None
-    main, debug = os.path.join(out, main_name), os.path.join(out, debug_name)
     epoch = common.source_date_epoch(config["source"])
-    build_paths = [config["source"], config["build"]]
+    build_paths = [config["source"], config["build"], out]
 
     # 1. The program's package: its fields, files and program.
     field = deb_fields(main)
@@ -242,32 +312,42 @@ def check_deb(check, args, config):
                f"Architecture: {architecture}")
     check.that(not {"Depends", "Pre-Depends"} & set(field),
                "no run-time dependencies")
+    check.that(long_description(main) == manual_first_paragraph(),
+               "the description is the manual's first paragraph")
     tree = common.fresh(os.path.join(args.work, "tree"))
     subprocess.run(["dpkg-deb", "--extract", main, tree], check=True)
     doc = os.path.join("usr", "share", "doc", "calculator")
     program = os.path.join("usr", "bin", "calculator")
     check_files(check, tree, [
-        program, os.path.join(doc, "README.md"),
+        program, os.path.join(doc, "README.md.gz"),
         os.path.join(doc, "copyright"), os.path.join(doc, "changelog.gz"),
         os.path.join("usr", "share", "man", "man1", "calculator.1.gz"),
         os.path.join("usr", "share", "lintian", "overrides", "calculator")])
     path = os.path.join(tree, program)
-    check.that(os.path.isfile(path) and not has_interpreter(path),
+    if not os.path.isfile(path):
+        return None
+    check.that(not has_interpreter(path),
                "the program is linked statically: nothing to depend on")
-    sections = section_names(config, path) if os.path.isfile(path) else set()
+    sections = section_names(config, path)
     check.that(not {".symtab", ".debug_info", ".comment"} & sections,
                f"the program is stripped (sections {sorted(sections)})")
+    built = os.path.join(config["build"], "calculator")
+    packaged_image = loaded_image(config, path,
+                                  os.path.join(args.work, "packaged.bin"))
+    check.that(packaged_image == loaded_image(
+                   config, built, os.path.join(args.work, "built.bin")),
+               f"the packaged program loads the same code and data at the "
+               f"same addresses as {built}")
     check_dialogue(check, args, path)
-    copyright_path = os.path.join(tree, doc, "copyright")
-    copyright_text = contents(copyright_path).decode() \
-        if os.path.isfile(copyright_path) else ""
+    copyright_text = contents(os.path.join(tree, doc, "copyright")).decode()
     check.that("License: Expat" in copyright_text and
                " FITNESS FOR A PARTICULAR PURPOSE" in copyright_text,
                "the copyright file carries the licence")
     check_reproducible(check, tree, deb_times(main), epoch, build_paths)
 
     # 2. The symbols' package: the debug file named by the packaged
-    # program's build ID names the routine of a report's address.
+    # program's build ID names a report's address as the build's own
+    # program does: the routine and line, and those it was inlined into.
     field = deb_fields(debug)
     check.that(field.get("Depends") == f"calculator (= {version})",
                "the symbols' package depends on this very program")
@@ -278,31 +358,33 @@ def check_deb(check, args, config):
                               identity[:2], identity[2:] + ".debug")
     check.that(len(identity) >= 16 and os.path.isfile(debug_file),
                f"the debug file of build ID {identity!r} is in the package")
-    address = report_address(args, path) if os.path.isfile(path) else None
+    address = report_address(args, path)
     if address and os.path.isfile(debug_file):
-        # The address's routine and line, and those it was inlined into
-        # (on ARM the arithmetic's delivery point is inlined there).
-        named = subprocess.run([config["addr2line"], "-f", "-C", "-i", "-e",
-                                debug_file, address], capture_output=True,
-                               text=True).stdout.splitlines()
-        check.that(named[-2:-1] == ["run_dialogue()"] and
+        named, by_build = (subprocess.run(
+            [config["addr2line"], "-f", "-C", "-i", "-e", symbols, address],
+            capture_output=True, text=True).stdout.splitlines()
+            for symbols in (debug_file, built))
+        check.that(named == by_build and
+                   named[-2:-1] == ["run_dialogue()"] and
                    "/usr/src/calculator/calculator/dialogue.cpp:"
                    in named[-1],
                    f"the report's address {address} is in run_dialogue in "
-                   f"dialogue.cpp ({named})")
+                   f"dialogue.cpp, as in the build's program ({named}, "
+                   f"{by_build})")
     else:
         check.that(False, f"a report address ({address}) to look up")
     check_reproducible(check, debug_tree, deb_times(debug), epoch,
                        build_paths)
 
-    # 3. Debian's own checker, errors and warnings alike (overrides that
-    # carry their reason are not reported).
+    # 3. Debian's own checker on the source package and the packages,
+    # errors and warnings alike (overrides that carry their reason are not
+    # reported).
     if shutil.which("lintian") is None:
         check.leave_out("lintian is not installed: the packages were not "
                         "checked by Debian's own checker")
         return None
-    verdict = subprocess.run(["lintian", "--fail-on", "error,warning",
-                              main, debug], capture_output=True, text=True)
+    verdict = subprocess.run(["lintian", "--fail-on", "error,warning"] +
+                             changes, capture_output=True, text=True)
     print(verdict.stdout, end="")
     check.that(verdict.returncode == 0 and verdict.stdout == "",
                "lintian finds nothing to say")
@@ -327,11 +409,11 @@ def check_zip(check, args, config):
                  for entry in archive.infolist()}
     program = os.path.join(folder, "calculator.exe")
     check_files(check, tree, [
-        program, os.path.join(folder, "README.md"),
+        program, os.path.join(folder, "README.txt"),
         os.path.join(folder, "LICENSE.txt"),
         os.path.join(folder, "calculator.txt")])
-    check_documents(check, os.path.join(tree, folder), "README.md",
-                    "LICENSE.txt")
+    check_documents(check, os.path.join(tree, folder), "README.txt",
+                    "LICENSE.txt", windows_readme(config["version"]))
     # A zip entry's time counts seconds in twos.
     date = time.gmtime(common.source_date_epoch(config["source"]))[:6]
     date = date[:5] + (date[5] - date[5] % 2,)

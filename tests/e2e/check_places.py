@@ -79,9 +79,9 @@ STOPS = (
      Delivery()),
 )
 
-DELIVERY = "deliver_pending_exception("
-ENTRY = "enter_with_null_frame"
-
+DELIVERY = "deliver_pending_exception"
+# The entry's trampoline, in the processor's assembly language.
+ENTRY = "calculator/enter_with_null_frame_"
 
 # ------------------------------------------------------------ the source
 
@@ -136,6 +136,13 @@ def lookup_offset(program):
     return 0
 
 
+def is_routine(function, name):
+    """Whether addr2line's `function` is the routine `name`: demangled, or
+    as mingw's addr2line leaves it, mangled and short of one underscore."""
+    return (function.startswith(name + "(") or
+            re.match(rf"_*Z{len(name)}{name}", function) is not None)
+
+
 class Place:
     """One level of addr2line's answer: the routine, and the file (relative
     to the source folder) and line."""
@@ -184,7 +191,7 @@ def check_check(source, places, stop):
 
 def check_delivery(source, places, stop):
     at = next((i for i, p in enumerate(places)
-               if p.function.startswith(DELIVERY)), None)
+               if is_routine(p.function, DELIVERY)), None)
     point = places[at + 1] if at is not None and at + 1 < len(places) \
         else None
     if stop.fragments:
@@ -195,16 +202,16 @@ def check_delivery(source, places, stop):
                     f"{DIALOGUE}:{line}")
         return None
     if point is None or not point.path.startswith("decimal/") or \
-            not source.holds(point.path, point.line, DELIVERY) or \
-            not places[-1].function.startswith("parse_real("):
+            not source.holds(point.path, point.line, DELIVERY + "(") or \
+            not is_routine(places[-1].function, "parse_real"):
         return (f"names {places}, not a delivery point of the conversion "
                 f"in parse_real")
     return None
 
 
 def check_entry(places):
-    if not places or places[0].function.lstrip("_") != ENTRY:
-        return f"names {places}, not the process entry ({ENTRY})"
+    if not places or not places[0].path.startswith(ENTRY):
+        return f"names {places}, not the process entry ({ENTRY}<arch>.S)"
     return None
 
 

@@ -514,9 +514,9 @@ bool on_run_stack(std::uintptr_t address, std::uintptr_t size) {
 // handler resume the copy's failure path. That needs no system call while
 // the handler is installed (the whole run), and answers the same inside a
 // sandbox and out. Where the handler could not be installed (a sandbox that
-// refuses the calls), no fault reaches the filter and nothing asks; the
-// system copies instead, and where it refuses that too, nothing counts as
-// readable.
+// refuses the calls), no fault reaches the filter, so the run never asks; a
+// caller outside the run (a test) gets the system's copy, and where that is
+// refused too, nothing counts as readable.
 
 namespace {
 

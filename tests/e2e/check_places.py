@@ -145,14 +145,16 @@ def is_routine(function, name):
 
 class Place:
     """One level of addr2line's answer: the routine, and the file (relative
-    to the source folder) and line."""
+    to the source folder, as the debug information names it, or as an
+    assembler that keeps the real folder does) and line."""
 
-    def __init__(self, function, where):
+    def __init__(self, function, where, source):
         self.function = function
         where = where.split(" (discriminator")[0]
         path, _, line = where.rpartition(":")
-        if path.startswith(SOURCE_IN_DEBUG_INFO):
-            path = path[len(SOURCE_IN_DEBUG_INFO):]
+        for folder in (SOURCE_IN_DEBUG_INFO, source):
+            if path.startswith(folder):
+                path = path[len(folder):]
         self.path = path
         self.line = int(line) if line.isdigit() else 0
 
@@ -161,17 +163,19 @@ class Place:
 
 
 class Lookup:
-    def __init__(self, addr2line, program):
+    def __init__(self, addr2line, program, source):
         self.command = shlex.split(addr2line) + ["-f", "-C", "-i", "-e",
                                                  program]
         self.offset = lookup_offset(program)
+        self.source = os.path.join(os.path.abspath(source), "")
 
     def places(self, address):
         """The places of a report address, innermost first."""
         out = subprocess.run(
             self.command + [hex(int(address, 16) - self.offset)],
             capture_output=True, text=True, check=True).stdout.splitlines()
-        return [Place(out[i], out[i + 1]) for i in range(0, len(out) - 1, 2)]
+        return [Place(out[i], out[i + 1], self.source)
+                for i in range(0, len(out) - 1, 2)]
 
 
 # ------------------------------------------------------------ the checks
@@ -184,7 +188,8 @@ def check_check(source, places, stop):
             dialogue[-1].line != line:
         return f"names {places}, not {DIALOGUE}:{line}"
     helper = source.body(DIALOGUE, f" {stop.helper}(")
-    if any(p.line not in helper for p in dialogue[:-1]):
+    # Line 0: code of the helper that is of no line (a compiler's own).
+    if any(p.line not in helper and p.line != 0 for p in dialogue[:-1]):
         return f"names {places}, outside {stop.helper} and line {line}"
     return None
 
@@ -263,7 +268,7 @@ def main():
         return SKIPPED
     program = Program(os.path.abspath(args.program), args.emulator,
                       args.wine)
-    lookup = Lookup(args.addr2line, program.path)
+    lookup = Lookup(args.addr2line, program.path, args.source)
     source = Source(args.source)
     for name, data, code, place in STOPS:
         check_stop(program, lookup, source, results, name, data, code, place)

@@ -495,8 +495,7 @@ bool on_run_stack(std::uintptr_t address, std::uintptr_t size) {
   if (end < address) return false;
   const auto bottom = reinterpret_cast<std::uintptr_t>(reserve_stack);
   if (address >= bottom && end <= reserve_stack_top()) return true;
-  const auto here =
-      reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const std::uintptr_t here = frame_model::current_frame();
   const std::uintptr_t low =
       on_reserve_stack(here) ? thread_stack_left_at : here;
   return low != 0 && address >= low && end <= run_stack_top;

@@ -140,8 +140,7 @@ void mark_run_stack_top(std::uintptr_t top) { run_stack_top = top; }
 // frame bounds the records from below.
 bool on_run_stack(std::uintptr_t address, std::uintptr_t size) {
   const std::uintptr_t end = address + size;
-  const auto here =
-      reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const std::uintptr_t here = frame_model::current_frame();
   return end >= address && address >= here && end <= run_stack_top;
 }
 

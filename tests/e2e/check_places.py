@@ -50,10 +50,19 @@ class Delivery:
     """A stop named at a delivery point of the arithmetic: the address lies
     in deliver_pending_exception, inlined at the step of the dialogue found
     as for Check, or, with no fragments, at a line of the conversion
-    (decimal/) inside parse_real."""
+    (decimal/) inside parse_real that holds a delivery point.
 
-    def __init__(self, *fragments):
+    The x87 delivers at the next instruction of the unit that waits, which
+    is the point's FWAIT where the delivered value stays on the unit's
+    stack. A build that keeps every value in memory (debug) stores it first,
+    in the point's own statement, and the store delivers: the address may
+    then lie in the `operation` whose value the point delivers (a line of
+    calculator/operation.h that holds it), or on the conversion's line of
+    the delivery point itself."""
+
+    def __init__(self, *fragments, operation=None):
         self.fragments = fragments
+        self.operation = operation
 
 
 STOPS = (
@@ -71,9 +80,9 @@ STOPS = (
      Delivery("if (is_arithmetic(operation))",
               "deliver_pending_exception();")),
     ("200: a division by zero", b"7\r\n0\r\n/\r\n", 200,
-     Delivery("compute(operation, a, b)")),
+     Delivery("compute(operation, a, b)", operation="x / y")),
     ("207: zero divided by zero", b"0\r\n0\r\n/\r\n", 207,
-     Delivery("compute(operation, a, b)")),
+     Delivery("compute(operation, a, b)", operation="x / y")),
     ("205: a overflows while it is read", b"1e5000\r\n", 205, Delivery()),
     ("205: b overflows while it is read", b"7\r\n1e5000\r\n", 205,
      Delivery()),
@@ -194,11 +203,29 @@ def check_check(source, places, stop):
     return None
 
 
-def check_delivery(source, places, stop):
+OPERATIONS = "calculator/operation.h"
+
+
+def delivery_point(source, places, stop):
+    """The place of the delivery point's own statement: the one
+    deliver_pending_exception is inlined at, or where the address lies in
+    the operation the point delivers (a store of its value) or on the
+    point's line itself, that place."""
     at = next((i for i, p in enumerate(places)
                if is_routine(p.function, DELIVERY)), None)
-    point = places[at + 1] if at is not None and at + 1 < len(places) \
-        else None
+    if at is not None:
+        return places[at + 1] if at + 1 < len(places) else None
+    if stop.operation and places and places[0].path == OPERATIONS and \
+            source.holds(OPERATIONS, places[0].line, stop.operation):
+        return places[1] if len(places) > 1 else None
+    if not stop.fragments and places and \
+            source.holds(places[0].path, places[0].line, DELIVERY + "("):
+        return places[0]
+    return None
+
+
+def check_delivery(source, places, stop):
+    point = delivery_point(source, places, stop)
     if stop.fragments:
         line = source.step_line(stop.fragments)
         if point is not places[-1] or point.path != DIALOGUE or \

@@ -43,13 +43,14 @@ class Report : public ::testing::Test {
     open_standard_streams();
   }
 
-  // The backtrace from routine `first` of a chain on the test's stack.
+  // The backtrace from the innermost routine of a chain on the test's
+  // stack, which ends the run's stack.
   template <int Length>
   static std::string backtrace_of(const FrameChain<Length>& chain,
-                                  bool device, int first = 0) {
+                                  bool device) {
     platform::mark_run_stack_top(chain.top());
     open(device);
-    write_backtrace(report_out, chain.frame(first));
+    write_backtrace(report_out, chain.frame(0));
     flush_stream(report_out);
     return fake_platform::written(output_handle);
   }
@@ -149,7 +150,7 @@ TEST_F(Report, BacktraceEndsQuietlyWhereTheChainBreaks) {
 TEST_F(Report, BacktraceStartsOnlyOnTheRunsStack) {
   FrameChain<3> chain;
   number_returns(chain);
-  // Below every frame of the run: nothing lies there.
+  // The run's stack ends below the chain, and no frame is 0.
   platform::mark_run_stack_top(chain.frame(0));
   open(false);
   write_backtrace(report_out, chain.frame(0));

@@ -1,5 +1,6 @@
-// The frame-record model of 32-bit x86 (platform/frame_model.h), as the
-// Windows build keeps it.
+// The frame-record model of 32-bit x86 (platform/frame_model.h), beside the
+// Windows platform, whose processor it is; a build for another system on
+// this processor finds it here too.
 //
 // A call pushes the return address; the routine's prologue pushes the
 // caller's frame register (ebp) below it and points ebp there. ebp, which

@@ -50,29 +50,57 @@ void write_backtrace_line(TextStream& stream, const void* code_address) {
 
 }  // namespace
 
-void write_backtrace(TextStream& stream, const FrameRecord* frame) {
+namespace {
+
+// A word of a frame record, read only where the run's stack vouches for
+// it. Not checked by the address sanitizer: a record lies between the
+// poisoned guards of other frames' variables.
+[[gnu::no_sanitize_address]] bool read_record_word(std::uintptr_t address,
+                                                   std::uintptr_t& word) {
+  if (address % alignof(std::uintptr_t) != 0 ||
+      !platform::on_run_stack(address, sizeof word)) {
+    return false;
+  }
+  word = *reinterpret_cast<const std::uintptr_t*>(address);
+  return true;
+}
+
+// The entry's null link ends the chain; any other link must be a frame
+// above this one, toward the entry, aligned as every frame is.
+bool is_followable(Frame link, Frame frame) {
+  return link == 0 ||
+         (link > frame && link % frame_model::frame_alignment == 0);
+}
+
+}  // namespace
+
+void write_backtrace(TextStream& stream, Frame frame) {
   const bool device = is_character_device(stream.handle);
-  const FrameRecord* current = frame;
-  std::uintptr_t previous = reinterpret_cast<std::uintptr_t>(frame) - 1;
-  int count = 0;
-  // Each record must lie above the one before it, or the chain is broken.
-  while (reinterpret_cast<std::uintptr_t>(current) > previous) {
-    // A link into unreadable memory ends the walk instead of faulting.
-    FrameRecord record;
-    if (!platform::read_own_memory(reinterpret_cast<std::uintptr_t>(current),
-                                   &record, sizeof record)) {
+  if (frame == 0 || frame % frame_model::frame_alignment != 0) return;
+  for (int count = 1;; ++count) {
+    // 1. The link: the caller's frame, or the entry's null.
+    Frame link = 0;
+    if (!read_record_word(frame_model::link_slot(frame), link)) return;
+    const bool followable = is_followable(link, frame);
+
+    // 2. The return address into the caller: in the record itself, or where
+    //    the processor keeps it in the caller's frame, there once the link
+    //    may be followed.
+    if (frame_model::return_in_linked_frame && !followable) return;
+    std::uintptr_t return_address = 0;
+    if (!read_record_word(frame_model::return_slot(frame, link),
+                          return_address) ||
+        return_address == 0) {
       return;
     }
-    const void* return_address = record.return_address;
-    const FrameRecord* caller = record.link;
-    if (return_address == nullptr) return;
-    write_backtrace_line(stream, return_address);
-    if (caller == nullptr) return;
-    ++count;
+    write_backtrace_line(stream, reinterpret_cast<const void*>(return_address));
+
+    // 3. The end: the entry, a link the walk may not follow, or as many
+    //    lines as the handle takes.
+    if (link == 0 || !followable) return;
     if (count > max_backtrace_frames && device) return;
     if (count > max_counted_frames) return;
-    previous = reinterpret_cast<std::uintptr_t>(current);
-    current = caller;
+    frame = link;
   }
 }
 

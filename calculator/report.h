@@ -21,8 +21,14 @@ void hex_address(std::uint32_t address, char (&text)[hex_address_length]);
 // "  $" followed by the hex_address of the address.
 void backtrace_line(std::uint32_t address, char (&text)[backtrace_line_length]);
 
-// One line per return address along the chain of frame records.
-void write_backtrace(TextStream& stream, const FrameRecord* frame);
+// One line per return address along the chain of frame records from
+// `frame` toward the entry. A record is read only on the run's stack
+// (platform::on_run_stack), and a link is followed only to an aligned frame
+// above the one before: the walk ends quietly at the entry's null link or
+// at the first link that is not so (after the record's own return address,
+// where the record holds it), and needs neither a system call nor a
+// handler.
+void write_backtrace(TextStream& stream, Frame frame);
 
 // "Runtime error <code> at $<address>", the address again, the backtrace
 // from error_frame and an empty line, on report_out. Checks nothing.

@@ -8,11 +8,10 @@
 
 std::uint16_t error_code = 0;
 const void* error_address = nullptr;
-const FrameRecord* error_frame = nullptr;
+Frame error_frame = 0;
 std::int32_t exit_code = 0;
 
-void run_error(std::uint32_t code, const void* address,
-               const FrameRecord* frame) {
+void run_error(std::uint32_t code, const void* address, Frame frame) {
   error_code = static_cast<std::uint16_t>(code);
   error_address = address;
   error_frame = frame;

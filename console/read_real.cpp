@@ -28,9 +28,9 @@ Extended read_real(TextStream& stream) {
   // frame of the routine that reads the number, whichever path the token
   // takes through the conversion. A rejected token, the empty one included,
   // is 106, which replaces any code a failed refill left during this read.
-  fault_report_frame = caller_frame_record();
+  fault_report_frame = frame_model::caller_frame();
   const ParsedReal parsed = parse_real(token.bytes, token.length);
-  fault_report_frame = nullptr;
+  fault_report_frame = 0;
   result = parsed.value;
   if (parsed.error_position != 0) io_result = io_invalid_number;
   return result;

@@ -38,8 +38,7 @@ std::uint16_t unmasked_flags(std::uint16_t status, std::uint16_t control) {
 // Records the exception met at `address` and stops the run there, with the
 // backtrace from `frame`.
 [[noreturn]] void stop_at_delivery(std::uint16_t unmasked,
-                                   std::uintptr_t address,
-                                   const FrameRecord* frame) {
+                                   std::uintptr_t address, Frame frame) {
   const FaultTranslation translation =
       translate_exception(float_exception_code(unmasked));
   // With all records in use the processor's handler would pass the fault
@@ -51,14 +50,12 @@ std::uint16_t unmasked_flags(std::uint16_t status, std::uint16_t control) {
 
 }  // namespace
 
-// Kept out of line with a frame record of its own: its return address is
-// the point of delivery, and its record links to the frame record of the
-// code there, as a fault's would.
-[[gnu::noinline]] void deliver_soft_exception() {
-  const auto address =
-      reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+// Kept out of line with a frame record of its own: its caller is the code
+// of the delivery, whose frame the backtrace starts from, as a fault's
+// would.
+[[gnu::noinline]] void deliver_soft_exception(std::uintptr_t address) {
   stop_at_delivery(unmasked_flags(soft_unit.status, soft_unit.control),
-                   address, caller_frame_record());
+                   address, frame_model::caller_frame());
 }
 
 // Kept out of line for the same frame record; the address is the wait's
@@ -67,5 +64,5 @@ std::uint16_t unmasked_flags(std::uint16_t status, std::uint16_t control) {
   const std::uint16_t unmasked =
       unmasked_flags(exception_flags(), control_word());
   if (unmasked == 0) return;
-  stop_at_delivery(unmasked, wait_address, caller_frame_record());
+  stop_at_delivery(unmasked, wait_address, frame_model::caller_frame());
 }

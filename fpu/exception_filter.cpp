@@ -24,7 +24,7 @@ void install_exception_filter() {
 }
 
 void remove_exception_filter() {
-  soft_exception_handler = nullptr;
+  soft_exception_handler = unhandled_soft_exception;
   platform::set_fault_filter(nullptr);
 }
 

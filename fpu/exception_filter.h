@@ -29,10 +29,9 @@ extern std::uint8_t fault_level;
 
 // While code runs that keeps no frame record in the report's chain (the
 // conversion of a typed number, inside the routine that reads it), a fault
-// it raises is reported from this frame record instead of the innermost one
-// at the fault. Null while the frame register at the fault serves.
-struct FrameRecord;
-extern const FrameRecord* fault_report_frame;
+// it raises is reported from this frame instead of the innermost one at the
+// fault. 0 while the frame register at the fault serves.
+extern Frame fault_report_frame;
 
 // The stack-segment selector recorded by install_exception_filter.
 extern std::uint32_t entry_stack_segment;
@@ -57,8 +56,9 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault);
 
 // The software unit's routine for its pending exceptions, installed with
 // the filter: the same translation, record and stop as a processor fault,
-// delivered where the exception met an operation or a delivery point.
-[[noreturn]] void deliver_soft_exception();
+// named at `address`, in the code of the operation or delivery point that
+// met the exception.
+[[noreturn]] void deliver_soft_exception(std::uintptr_t address);
 
 // The check of checked delivery (fpu/extended.h), installed where the filter
 // cannot be: at the delivery point whose wait is at `wait_address`, an
@@ -66,11 +66,11 @@ std::int32_t processor_exception_filter(platform::FaultContext& fault);
 // unmasked stops the run as its fault would; otherwise nothing happens.
 void check_pending_exception(std::uintptr_t wait_address);
 
-// What fault_continuation does once it has the frame record at the fault:
+// What fault_continuation does once it has the frame at the fault:
 // chooses where the backtrace starts, pops the newest record, sets the mode
 // again where the record asks for it and stops the run. The software unit's
 // exceptions, whose frame record is known, come here directly.
-[[noreturn]] void stop_at_fault(const FrameRecord* fault_frame);
+[[noreturn]] void stop_at_fault(Frame fault_frame);
 
 // True when the bytes at the address are a PREFETCH, PREFETCHW or
 // PREFETCHNTA/T0/T1/T2 instruction behind at most 14 accepted prefixes.

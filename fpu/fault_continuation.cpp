@@ -5,20 +5,20 @@
 #include "fpu/fpu.h"
 
 // Kept out of line with a frame record of its own. The diversion makes it
-// start as though called from the fault address, so its record holds the
-// fault address as return address and links to the frame record that was
-// current at the fault.
+// start as though called from the fault address
+// (frame_model::enter_as_call), so its caller's frame is the interrupted
+// routine's.
 [[gnu::noinline]] void fault_continuation() {
-  // The frame register at the fault, as this routine's record keeps it: the
-  // innermost frame record of the interrupted code.
-  stop_at_fault(caller_frame_record());
+  // The frame at the fault, as this routine's record links to it: the
+  // innermost frame of the interrupted code.
+  stop_at_fault(frame_model::caller_frame());
 }
 
-void stop_at_fault(const FrameRecord* fault_frame) {
-  // 1. Where the backtrace starts: the frame record at the fault, unless the
+void stop_at_fault(Frame fault_frame) {
+  // 1. Where the backtrace starts: the frame at the fault, unless the
   // interrupted code keeps no record of its own in the chain and named the
-  // one to report from (the conversion inside read_real).
-  if (fault_report_frame != nullptr) fault_frame = fault_report_frame;
+  // frame to report from (the conversion inside read_real).
+  if (fault_report_frame != 0) fault_frame = fault_report_frame;
 
   // 2. Pop the newest fault record.
   if (fault_level > 0) --fault_level;

@@ -3,4 +3,4 @@
 // reader) do not bring the handler with them.
 #include "fpu/exception_filter.h"
 
-const FrameRecord* fault_report_frame = nullptr;
+Frame fault_report_frame = 0;

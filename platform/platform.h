@@ -125,12 +125,13 @@ bool set_fault_filter(FaultFilter filter);
 std::uint32_t stack_segment();
 
 // Makes the interrupted thread enter `routine` as though the routine had been
-// called from the interrupted instruction: the interrupted instruction
-// pointer becomes its return address (pushed on x86, in the link register on
-// 64-bit ARM), and every other register but the stack and instruction
-// pointers keeps its value at the fault. The routine must not return. Where
-// the platform keeps a reserve stack (call_on_reserve_stack), the routine
-// runs on it.
+// called from the interrupted instruction (frame_model::enter_as_call, per
+// processor): the interrupted instruction pointer becomes its return
+// address, and every other register but the stack and instruction pointers
+// (and the link register, where a call sets one) keeps its value at the
+// fault, so the routine's caller's frame is the interrupted routine's. The
+// routine must not return. Where the platform keeps a reserve stack
+// (call_on_reserve_stack), the routine runs on it.
 void divert_into(FaultContext& fault, void (*routine)());
 
 // Calls `routine`, which must not return, where the end of the run does not
@@ -140,8 +141,30 @@ void divert_into(FaultContext& fault, void (*routine)());
 // on Windows, whose stack size is the program's own, on the caller's stack.
 [[noreturn]] void call_on_reserve_stack(void (*routine)());
 
+// ---------------------------------------------------------------- the run's stack
+//
+// Every frame record of the run lies on the run's own stack, which is all
+// mapped: on the thread's stack between the stack pointer where the run
+// stopped (or faulted) and the frame of the routine that entered the run,
+// and where the platform keeps one, on the reserve stack. The backtrace
+// reads the words of a record only there, with no system call and no
+// handler.
+
+// Marks the top of the run's stack: the routine that enters the run calls
+// this with the end of its own record (frame_model::record_end), above every
+// frame record of the run.
+void mark_run_stack_top(std::uintptr_t top);
+
+// True when the `size` bytes at `address` lie on the run's stack: on the
+// thread's stack between the lowest point the run has stopped or faulted at
+// and the marked top, or on the reserve stack. Nothing lies there before a
+// top is marked.
+bool on_run_stack(std::uintptr_t address, std::uintptr_t size);
+
 // Copies `size` bytes at `address` of this process into `buffer`. False,
-// instead of a fault, when any of them cannot be read.
+// instead of a fault, when any of them cannot be read. Used where an
+// address may lie anywhere, not only on the run's stack: the prefetch check
+// reads the instruction bytes at a faulting address.
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size);
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include "calculator/run.h"
 #include "console/text_stream.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/frame_model.h"
+#include "tests/support/frame_chain.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ class Report : public ::testing::Test {
     io_result = 0;
     error_code = 0;
     error_address = nullptr;
-    error_frame = nullptr;
+    error_frame = 0;
     exit_code = 0;
   }
   void TearDown() override { io_result = 0; }
@@ -41,9 +43,14 @@ class Report : public ::testing::Test {
     open_standard_streams();
   }
 
-  static std::string backtrace_of(const FrameRecord* frame, bool device) {
+  // The backtrace from the innermost routine of a chain on the test's
+  // stack, which ends the run's stack.
+  template <int Length>
+  static std::string backtrace_of(const FrameChain<Length>& chain,
+                                  bool device) {
+    platform::mark_run_stack_top(chain.top());
     open(device);
-    write_backtrace(report_out, frame);
+    write_backtrace(report_out, chain.frame(0));
     flush_stream(report_out);
     return fake_platform::written(output_handle);
   }
@@ -78,16 +85,11 @@ TEST_F(Report, HexAddressKeepsLeadingZerosInUpperCase) {
   EXPECT_EQ(line(4096), "  $00001000\r\n");
 }
 
-// A chain of records at rising addresses, as the stack holds them.
-struct Chain {
-  FrameRecord records[20];
-  explicit Chain(int length) {
-    for (int i = 0; i < 20; ++i) {
-      records[i].link = i + 1 < length ? &records[i + 1] : nullptr;
-      records[i].return_address = code(0x401000 + 0x10 * i);
-    }
-  }
-};
+// Routine i returns to 0x401000 + 0x10 * i.
+template <int Length>
+void number_returns(FrameChain<Length>& chain) {
+  for (int i = 0; i < Length; ++i) chain.set_return(i, 0x401000 + 0x10 * i);
+}
 
 int lines_in(const std::string& text) {
   int count = 0;
@@ -96,45 +98,80 @@ int lines_in(const std::string& text) {
 }
 
 TEST_F(Report, BacktraceLengthDependsOnTheKindOfHandle) {
-  Chain chain(20);
-  EXPECT_EQ(lines_in(backtrace_of(chain.records, false)), 20);
+  FrameChain<20> chain;
+  number_returns(chain);
+  EXPECT_EQ(lines_in(backtrace_of(chain, false)), 20);
   fake_platform::reset();
-  EXPECT_EQ(lines_in(backtrace_of(chain.records, true)), 9);
+  EXPECT_EQ(lines_in(backtrace_of(chain, true)), 9);
 }
 
 TEST_F(Report, BacktraceWritesEachReturnAddressInOrder) {
-  Chain chain(3);
-  EXPECT_EQ(backtrace_of(chain.records, false),
+  FrameChain<3> chain;
+  number_returns(chain);
+  EXPECT_EQ(backtrace_of(chain, false),
             line(0x401000) + line(0x401010) + line(0x401020));
 }
 
-TEST_F(Report, BacktraceEndsWhereTheChainBreaks) {
-  Chain falling(20);
-  falling.records[2].link = &falling.records[1];  // not above: ends there
-  EXPECT_EQ(lines_in(backtrace_of(falling.records, false)), 3);
-
-  fake_platform::reset();
-  Chain looping(20);
-  looping.records[1].link = &looping.records[1];  // itself: ends there
-  EXPECT_EQ(lines_in(backtrace_of(looping.records, false)), 2);
-
-  fake_platform::reset();
-  Chain no_return(20);
-  no_return.records[2].return_address = nullptr;
-  EXPECT_EQ(lines_in(backtrace_of(no_return.records, false)), 2);
-
-  fake_platform::reset();
-  EXPECT_EQ(backtrace_of(nullptr, false), "");
+// The walk follows a link only to an aligned frame above the one before,
+// on the run's stack. The damaged routine's own return address still counts
+// where the processor keeps it in the routine's record; where it keeps it
+// in the caller's frame, the damaged link leads to no return address.
+TEST_F(Report, BacktraceEndsQuietlyWhereTheChainBreaks) {
+  constexpr int own = frame_model::return_in_linked_frame ? 0 : 1;
+  struct Case {
+    const char* name;
+    void (*damage)(FrameChain<20>& chain);
+    int lines;
+  };
+  const Case cases[] = {
+      {"a link that falls back",
+       [](FrameChain<20>& c) { c.link(2, c.frame(1)); }, 2 + own},
+      {"a link to itself", [](FrameChain<20>& c) { c.link(1, c.frame(1)); },
+       1 + own},
+      {"a link between two frames",
+       [](FrameChain<20>& c) { c.link(1, c.frame(2) + 1); }, 1 + own},
+      {"a link off the run's stack",
+       [](FrameChain<20>& c) {
+         c.link(1, (c.top() + 0x1000) & ~(frame_model::frame_alignment - 1));
+       },
+       1 + own},
+      {"no return address", [](FrameChain<20>& c) { c.set_return(2, 0); },
+       2},
+  };
+  for (const Case& c : cases) {
+    fake_platform::reset();
+    FrameChain<20> chain;
+    number_returns(chain);
+    c.damage(chain);
+    EXPECT_EQ(lines_in(backtrace_of(chain, false)), c.lines) << c.name;
+  }
 }
 
+TEST_F(Report, BacktraceStartsOnlyOnTheRunsStack) {
+  FrameChain<3> chain;
+  number_returns(chain);
+  // The run's stack ends below the chain, and no frame is 0.
+  platform::mark_run_stack_top(chain.frame(0));
+  open(false);
+  write_backtrace(report_out, chain.frame(0));
+  write_backtrace(report_out, 0);
+  flush_stream(report_out);
+  EXPECT_EQ(fake_platform::written(output_handle), "");
+}
+
+// The dialogue's frame, for the stops below (a path takes no arguments).
+Frame dialogue_frame = 0;
+
 TEST_F(Report, StoppedRunWritesTheReportAfterTheDialogueText) {
+  FrameChain<1> dialogue;
+  dialogue.set_return(0, 0x401000);
+  platform::mark_run_stack_top(dialogue.top());
+  dialogue_frame = dialogue.frame(0);
   open(false);
   write_text(console_out, "vvedit chuslo a=", 16, 0);
   write_end(console_out);
-  const std::uint32_t code_at_exit = exit_through([] {
-    static Chain dialogue(1);
-    run_error(0x1006A, code(0x401234), dialogue.records);
-  });
+  const std::uint32_t code_at_exit = exit_through(
+      [] { run_error(0x1006A, code(0x401234), dialogue_frame); });
   EXPECT_EQ(code_at_exit, 106u);  // only the low 16 bits count
   EXPECT_EQ(fake_platform::written(output_handle),
             "vvedit chuslo a=Runtime error 106 at $00401234\r\n"
@@ -153,7 +190,7 @@ TEST_F(Report, LostReportKeepsTheFirstErrorsCode) {
   open(false);
   write_text(console_out, "vvedit chuslo a=", 16, 0);
   fake_platform::fail_write(output_handle, 1, 112);
-  EXPECT_EQ(exit_through([] { run_error(106, code(0x401234), nullptr); }),
+  EXPECT_EQ(exit_through([] { run_error(106, code(0x401234), 0); }),
             106u);
 }
 

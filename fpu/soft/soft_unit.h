@@ -29,19 +29,29 @@ constexpr std::uint16_t soft_pending_flag = 0x0080;
 
 // Where a pending exception is delivered: the run's processor-exception
 // handler installs its routine (deliver_soft_exception, in
-// fpu/deliver_exception.cpp), which must not return. It is called from the
-// operation or delivery point that meets the exception, in the code there,
-// as a fault would interrupt it.
-// With no routine installed the process ends at once (a trap), as at a
-// processor exception nobody handles.
-using SoftExceptionHandler = void (*)();
+// fpu/deliver_exception.cpp), which must not return. It is called from the operation or delivery point that meets the
+// exception, in the code there, as a fault would interrupt it, with the
+// address of that code. Until a routine is installed (and in a program that
+// installs none: the tests, all masked) the slot holds
+// unhandled_soft_exception, which ends the process at once (a trap), as at
+// a processor exception nobody handles.
+using SoftExceptionHandler = void (*)(std::uintptr_t delivery_address);
 extern SoftExceptionHandler soft_exception_handler;
+[[noreturn]] void unhandled_soft_exception(std::uintptr_t delivery_address);
 
+// The address its call returns to. Called where an exception is delivered,
+// it is the address of the delivery's own code: the instruction right after
+// the call, which hands the address on to the handler.
+[[gnu::noinline]] std::uintptr_t soft_delivery_address();
+
+// Delivers a pending exception here, in the code this is inlined into. To
+// the compiler the handler's call returns and the code goes on after it:
+// each delivery point keeps a call of its own, which the merging of calls
+// that never return (cross-jumping) cannot share between two points, and
+// takes its own address there.
 [[gnu::always_inline]] inline void soft_wait() {
   if (__builtin_expect((soft_unit.status & soft_pending_flag) != 0, 0)) {
-    if (soft_exception_handler == nullptr) __builtin_trap();
-    soft_exception_handler();
-    __builtin_unreachable();
+    soft_exception_handler(soft_delivery_address());
   }
 }
 

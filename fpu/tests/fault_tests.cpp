@@ -9,6 +9,8 @@
 #include "fpu/exception_filter.h"
 #include "fpu/tests/processor_faults.h"
 #include "fpu/tests/stopped_run.h"
+#include "platform/frame_model.h"
+#include "tests/support/frame_chain.h"
 
 namespace {
 
@@ -54,15 +56,21 @@ TEST(ProcessorFault, AFaultBeyondTheLastRecordEndsTheRunTheSystemsWay) {
               not_a_stop, ::testing::MakeMatcher(new NoReportMatcher));
 }
 
+// The second routine's link leads higher up, off the run's stack, into the
+// system's part of the address space. The walk ends there without reading
+// it (the first routine's line, and the second's where its return address
+// is in its own record), and the report goes on.
+[[gnu::noinline]] void stop_with_a_broken_chain() {
+  FrameChain<2> chain;
+  chain.set_return(0, reinterpret_cast<std::uintptr_t>(&divide));
+  chain.set_return(1, reinterpret_cast<std::uintptr_t>(&divide));
+  chain.link(1, ~std::uintptr_t{0} - 0xFFFF);
+  run_error(106, reinterpret_cast<const void*>(&divide), chain.frame(0));
+}
+
 TEST(ProcessorFault, ABrokenFrameChainEndsTheBacktraceQuietly) {
-  // The record's link leads higher up, into the system's part of the address
-  // space: the walk writes the one line and ends, and the report goes on.
-  const FrameRecord record = {
-      reinterpret_cast<const FrameRecord*>(~std::uintptr_t{0} - 0xFFFF),
-      reinterpret_cast<const void*>(&start_run)};
-  EXPECT_EXIT((start_run(),
-               run_error(106, reinterpret_cast<const void*>(&divide), &record)),
-              ExitedWithCode(106), report_of(106, 1));
+  EXPECT_EXIT((start_run(), stop_with_a_broken_chain()), ExitedWithCode(106),
+              report_of(106, frame_model::return_in_linked_frame ? 1 : 2));
 }
 
 }  // namespace

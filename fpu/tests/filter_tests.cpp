@@ -7,6 +7,7 @@
 #include "fpu/exception_filter.h"
 #include "fpu/fpu.h"
 #include "fpu/tests/processor_faults.h"
+#include "platform/frame_model.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ TEST_F(Filter, RecordsTheFaultAndDivertsAsThoughCalledFromIt) {
   const auto frames_end = reinterpret_cast<std::uintptr_t>(stack + 64);
   EXPECT_FALSE(context.stack_pointer >= interrupted_stack &&
                context.stack_pointer < frames_end);
-  EXPECT_TRUE(aligned_as_on_entry(context.stack_pointer));
-  EXPECT_EQ(diverted_return_address(context), fault_address);
+  EXPECT_TRUE(frame_model::aligned_at_entry(context.stack_pointer));
+  EXPECT_EQ(frame_model::return_address_at_entry(context), fault_address);
   EXPECT_EQ(context.frame_pointer, 0x1000u);
 }
 

@@ -1,6 +1,5 @@
-// The processor's own faulting instructions and call convention, for the
-// tests of the handler: one implementation per processor (x86/, aarch64/),
-// chosen by the build.
+// The processor's own faulting instructions, for the tests of the handler:
+// one implementation per processor (x86/, aarch64/), chosen by the build.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +25,3 @@ extern const unsigned char* const faulting_prefetch;
 
 // The 16 bytes of a plain store, a fault of which stops the run.
 extern const unsigned char plain_store[16];
-
-// Where a routine the filter diverted into finds its return address: on
-// the stack (x86) or in the link register (64-bit ARM).
-std::uintptr_t diverted_return_address(const platform::FaultContext& context);
-
-// True when the stack pointer is aligned as a routine finds it on entry.
-bool aligned_as_on_entry(std::uintptr_t stack_pointer);

@@ -12,10 +12,16 @@
 #include "calculator/dialogue.h"
 #include "console/text_stream.h"
 #include "fpu/fpu.h"
+#include "platform/frame_model.h"
 #include "platform/platform.h"
 #include "tests/support/report_shape.h"
 
-inline void start_run() {
+// Inlined into the test, whose record ends the stopped run's stack: a
+// fault in a routine that keeps no record of its own (a leaf) is reported
+// from the test's.
+[[gnu::always_inline]] inline void start_run() {
+  platform::mark_run_stack_top(
+      frame_model::record_end(frame_model::current_frame()));
   install_exception_filter();
   initialise_runtime();
   report_out.handle =

@@ -13,6 +13,7 @@
 // resource limits, descriptor flags. What the run depends on is made true at
 // start (mark_console_program, set_fault_filter) instead of assumed.
 #include "platform/platform.h"
+#include "platform/frame_model.h"
 #include "platform/posix/processor.h"
 #include "platform/posix/sanitized_stack.h"
 
@@ -477,14 +478,29 @@ bool set_fault_filter(FaultFilter filter) {
 
 std::uint32_t stack_segment() { return flat_stack_segment; }
 
+namespace {
+
+// Where the thread last left its own stack for the reserve stack: the
+// stack pointer of the fault, or the frame of the stop, that left it. Every
+// frame record of the run on the thread's stack lies above it.
+std::uintptr_t thread_stack_left_at = 0;
+
+// Above every frame record of the run (mark_run_stack_top).
+std::uintptr_t run_stack_top = 0;
+
+}  // namespace
+
 // A fault while the end of the run already uses the reserve stack (during
 // the report) goes on below the interrupted code there, whose frames stay
 // as they are.
 void divert_into(FaultContext& fault, void (*routine)()) {
-  const std::uintptr_t top = on_reserve_stack(fault.stack_pointer)
-                                 ? fault.stack_pointer - processor::red_zone
-                                 : reserve_stack_top();
-  processor::enter_as_call(fault, top, routine);
+  std::uintptr_t top = reserve_stack_top();
+  if (on_reserve_stack(fault.stack_pointer)) {
+    top = fault.stack_pointer - processor::red_zone;
+  } else {
+    thread_stack_left_at = fault.stack_pointer;
+  }
+  frame_model::enter_as_call(fault, top, routine);
 }
 
 void call_on_reserve_stack(void (*routine)()) {
@@ -494,25 +510,44 @@ void call_on_reserve_stack(void (*routine)()) {
     routine();
     __builtin_trap();
   }
+  thread_stack_left_at = here;
   routine_on_reserve_stack = routine;
   announce_stack_switch(reserve_stack, sizeof reserve_stack);
   processor::call_on_stack(reserve_stack_top(), enter_reserve_stack);
 }
 
+void mark_run_stack_top(std::uintptr_t top) { run_stack_top = top; }
+
+// The reserve stack is the program's own. On the thread's stack, the
+// caller's own frame bounds the records from below while it runs there; on
+// the reserve stack (the report, after a stop), where the thread left its
+// stack does.
+bool on_run_stack(std::uintptr_t address, std::uintptr_t size) {
+  const std::uintptr_t end = address + size;
+  if (end < address) return false;
+  const auto bottom = reinterpret_cast<std::uintptr_t>(reserve_stack);
+  if (address >= bottom && end <= reserve_stack_top()) return true;
+  const std::uintptr_t here = frame_model::current_frame();
+  const std::uintptr_t low =
+      on_reserve_stack(here) ? thread_stack_left_at : here;
+  return low != 0 && address >= low && end <= run_stack_top;
+}
+
 // ------------------------------------------------------- reading own memory
 //
-// The backtrace follows links that may lead anywhere, and the prefetch check
-// reads the bytes at a faulting address: such a read must answer "not
-// readable" instead of faulting. A system call that copies from the
-// process's own memory would do, but container sandboxes commonly deny
-// those calls to an unprivileged process, and every report would then lose
-// its backtrace without a word. The copy here is guarded by the program's
-// own fault handler instead: a load that faults makes the handler resume the
-// copy's failure path. That needs no system call while the handler is
-// installed (the whole run), and answers the same inside a sandbox and out.
-// Where the handler could not be installed (a sandbox that refuses the
-// calls), no load may fault: the system copies instead, and where it refuses
-// that too, nothing counts as readable and the walk ends there.
+// The prefetch check reads the instruction bytes at a faulting address,
+// which may lie anywhere, even where nothing is mapped: the read must answer
+// "not readable" instead of faulting. (The backtrace needs none of this: it
+// reads only the run's own stack, on_run_stack.) A system call that copies
+// from the process's own memory would do, but container sandboxes commonly
+// deny those calls to an unprivileged process. The copy here is guarded by
+// the program's own fault handler instead: a load that faults makes the
+// handler resume the copy's failure path. That needs no system call while
+// the handler is installed (the whole run), and answers the same inside a
+// sandbox and out. Where the handler could not be installed (a sandbox that
+// refuses the calls), no fault reaches the filter, so the run never asks; a
+// caller outside the run (a test) gets the system's copy, and where that is
+// refused too, nothing counts as readable.
 
 namespace {
 

@@ -1,7 +1,9 @@
 // What the POSIX fault handler needs to know of the processor: where the
-// saved context keeps the registers the filter sees, and how a thread is
-// made to enter a routine as though called. One implementation per
-// processor (processor_<arch>.cpp), chosen by the build.
+// saved context keeps the registers the filter sees, and how a routine is
+// called on another stack. One implementation per processor
+// (processor_<arch>.cpp), chosen by the build; where the processor keeps its
+// frame records and how a diverted thread enters a routine is its
+// frame-record model beside it (frame_model_<arch>.h).
 #pragma once
 
 #include <cstdint>
@@ -26,11 +28,6 @@ void write_registers(const FaultContext& fault, ucontext_t& context);
 // True when a floating-point invalid operation was an overflow or underflow
 // of the x87 register stack (never on a processor without one).
 bool is_float_stack_fault(const ucontext_t& context);
-
-// The thread enters `routine` as though the interrupted instruction had
-// called it from a 16-byte aligned call site with its stack below `top`.
-void enter_as_call(FaultContext& fault, std::uintptr_t top,
-                   void (*routine)());
 
 // Calls `routine`, which must not return, with the stack pointer moved to
 // `top` (aligned down to 16 bytes). The frame register keeps its value.

@@ -1,7 +1,6 @@
-// The POSIX fault handler's view of 64-bit ARM. A call leaves its return
-// address in the link register (x30), and the called routine's prologue
-// stores x29 and x30 as its frame record: the two words (link, return
-// address) that the backtrace walks, as on x86-64.
+// The POSIX fault handler's view of 64-bit ARM: the registers of a fault,
+// among them the link register (x30), where a call leaves its return
+// address.
 #include "platform/posix/processor.h"
 
 namespace platform {
@@ -36,16 +35,6 @@ void write_registers(const FaultContext& fault, ucontext_t& context) {
 
 // There is no x87 register stack.
 bool is_float_stack_fault(const ucontext_t&) { return false; }
-
-// The interrupted instruction becomes the return address in the link
-// register; the routine's prologue stores it with the frame register of the
-// fault as its frame record.
-void enter_as_call(FaultContext& fault, std::uintptr_t top,
-                   void (*routine)()) {
-  fault.link_register = fault.instruction_pointer;
-  fault.stack_pointer = top & ~std::uintptr_t{15};
-  fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(routine);
-}
 
 void call_on_stack(std::uintptr_t top, void (*routine)()) {
   asm volatile("mov sp, %0\n\tblr %1\n\tbrk #0"

@@ -1,5 +1,4 @@
 // The POSIX fault handler's view of x86-64.
-#include "platform/enter_as_call.h"
 #include "platform/posix/processor.h"
 
 namespace platform {
@@ -36,11 +35,6 @@ bool is_float_stack_fault(const ucontext_t& context) {
   const bool x87 = context.uc_mcontext.gregs[REG_TRAPNO] == x87_trap;
   const auto* state = context.uc_mcontext.fpregs;
   return x87 && state != nullptr && (state->swd & x87_stack_fault) != 0;
-}
-
-void enter_as_call(FaultContext& fault, std::uintptr_t top,
-                   void (*routine)()) {
-  platform::enter_as_call(fault, top, routine);
 }
 
 // The call pushes its return address below the aligned top, as any call

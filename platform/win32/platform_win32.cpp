@@ -5,7 +5,7 @@
 // the command that started it) and the three standard handles before the
 // entry runs; mark_console_program has nothing left to do.
 #include "platform/platform.h"
-#include "platform/enter_as_call.h"
+#include "platform/frame_model.h"
 #include "platform/win32/committed_memory.h"
 
 #include <windows.h>
@@ -115,7 +115,7 @@ std::uint32_t stack_segment() {
 }
 
 void divert_into(FaultContext& fault, void (*routine)()) {
-  enter_as_call(fault, fault.stack_pointer, routine);
+  frame_model::enter_as_call(fault, fault.stack_pointer, routine);
 }
 
 // A Windows thread's stack is as large as the program's own header says,
@@ -126,12 +126,30 @@ void call_on_reserve_stack(void (*routine)()) {
   __builtin_trap();
 }
 
+namespace {
+
+// Above every frame record of the run (mark_run_stack_top).
+std::uintptr_t run_stack_top = 0;
+
+}  // namespace
+
+void mark_run_stack_top(std::uintptr_t top) { run_stack_top = top; }
+
+// The run has one stack: a stop's continuation, the report and the end of
+// the run go on below the frames of the stopped code. The caller's own
+// frame bounds the records from below.
+bool on_run_stack(std::uintptr_t address, std::uintptr_t size) {
+  const std::uintptr_t end = address + size;
+  const std::uintptr_t here = frame_model::current_frame();
+  return end >= address && address >= here && end <= run_stack_top;
+}
+
 // ReadProcessMemory copies from any address of the process and fails,
 // instead of faulting, where a byte cannot be read. Where the call itself is
 // refused (a sandbox, an emulator that cannot serve it), the pages are asked
 // about instead: the same bytes come back, and an unreadable address gives
-// the same answer, so the backtrace and the prefetch check do not depend on
-// the call being allowed.
+// the same answer, so the prefetch check does not depend on the call being
+// allowed.
 bool read_own_memory(std::uintptr_t address, void* buffer, std::uint32_t size) {
   SIZE_T got = 0;
   const BOOL ok =

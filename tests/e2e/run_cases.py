@@ -10,7 +10,7 @@ connection reset). Where this machine gives no pseudo-terminal, the terminal
 checks say so and are left out.
 
 Usage: run_cases.py --program PATH [--emulator CMD [--wine]]
-                    [--sandbox LAUNCHER] GROUP...
+                    [--sandbox LAUNCHER [--error-address-may-move]] GROUP...
 Groups: cases, handles, terminal, heap (needs valgrind), sandbox (needs
 --sandbox), inherited (what a parent leaves behind: a signal mask, resource
 limits, non-blocking handles, and that the run sleeps while it waits).
@@ -319,18 +319,42 @@ def group_cases(program, results, cases_path):
                           f"{sorted(returns_into_entry)}")
 
 
-def group_sandbox(program, results, cases_path, launcher):
+ERROR_ADDRESS = re.compile(rb"(Runtime error \d+ at \$)[0-9A-F]{8}"
+                           rb"(\r\n  \$)[0-9A-F]{8}")
+
+
+def without_error_address(outcome):
+    code, out = outcome
+    return code, ERROR_ADDRESS.sub(rb"\1________\2________", out)
+
+
+def group_sandbox(program, results, cases_path, launcher,
+                  error_address_may_move=False):
     """Every case again inside a sandbox (the launcher command): the same
     bytes, reports and their backtraces included, and the same exit code.
     One sandbox refuses the system calls which copy a process's memory, as
     container runtimes commonly do; another refuses to install any signal
-    handler."""
+    handler; a third refuses both.
+
+    With error_address_may_move (the x87 in a build that keeps every value
+    in memory), the error addresses are left out of the comparison: outside
+    the sandbox the unit delivers an exception at the store of a result
+    that precedes the delivery point's wait, in the same statement, while
+    inside, with no handler, checked delivery names the wait itself."""
     sandboxed = Program(launcher[0], "")
     sandboxed.argv += launcher[1:] + program.argv
+    if error_address_may_move:
+        print("The error addresses are not compared: this build stores the "
+              "x87's results before the delivery points' waits, where the "
+              "unit delivers outside the sandbox; checked delivery inside "
+              "names the waits. Everything else is compared byte for byte.")
     for case in load_cases(cases_path):
         data = unescape(case["input"])
         outside = run_with_files(program, data)
         inside = run_with_files(sandboxed, data)
+        if error_address_may_move:
+            outside = without_error_address(outside)
+            inside = without_error_address(inside)
         results.check(f"{case['name']} [sandboxed]",
                       inside == outside and outside[0] == int(case["exit"]),
                       f"outside: {describe(*outside)}; "
@@ -1102,6 +1126,9 @@ def main():
     parser.add_argument("--sandbox", default="",
                         help="launcher command that runs a program in the "
                              "sandbox")
+    parser.add_argument("--error-address-may-move", action="store_true",
+                        help="sandbox: the error addresses are not "
+                             "compared (the x87 in a debug build)")
     parser.add_argument("groups", nargs="+",
                         choices=["cases", "handles", "terminal", "heap",
                                  "sandbox", "inherited"])
@@ -1119,7 +1146,8 @@ def main():
         elif group == "sandbox":
             launcher = shlex.split(args.sandbox)
             launcher[0] = os.path.abspath(launcher[0])
-            group_sandbox(program, results, args.cases, launcher)
+            group_sandbox(program, results, args.cases, launcher,
+                          args.error_address_may_move)
         elif group == "inherited":
             group_inherited(program, results, args.cases)
         else:

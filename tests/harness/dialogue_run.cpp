@@ -7,6 +7,7 @@
 #include "console/text_stream.h"
 #include "fpu/extended.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/frame_model.h"
 #include "platform/platform.h"
 
 // Calls `routine` with a null frame-pointer register, like the program's own
@@ -25,6 +26,8 @@ void restore_control(std::uint16_t saved) {
 }
 
 std::uint32_t run_to_exit() {
+  platform::mark_run_stack_top(
+      frame_model::record_end(frame_model::current_frame()));
   try {
     call_with_null_frame(run_dialogue);
   } catch (const fake_platform::ProcessExit& exit) {
@@ -38,7 +41,7 @@ std::uint32_t run_to_exit() {
 DialogueEnd run_dialogue_over_fake() {
   error_code = 0;
   error_address = nullptr;
-  error_frame = nullptr;
+  error_frame = 0;
   exit_code = 0;
   io_result = 0;
   platform::mark_console_program();

@@ -1,13 +1,17 @@
-// sandboxed [--refuse-signal-actions] PROGRAM [ARGUMENT...]
+// sandboxed [--refuse-signal-actions | --refuse-signal-actions-and-copies]
+//           PROGRAM [ARGUMENT...]
 //
 // Runs the program as a container runtime's default system-call profile runs
 // a process without the ptrace capability: the calls that copy memory of a
 // process (process_vm_readv, process_vm_writev) fail with EPERM, every other
 // call is allowed. With --refuse-signal-actions the one call refused is
 // rt_sigaction instead, as a stricter sandbox may refuse it: the program can
-// then install no signal handler at all. The filter is checked before the
-// program starts: a launcher that could not refuse the calls would make its
-// tests prove nothing, so it fails instead.
+// then install no signal handler at all. With
+// --refuse-signal-actions-and-copies both rt_sigaction and process_vm_readv
+// are refused, as a hostile parent may refuse them: neither a handler nor
+// the system can then read memory for the program. The filter is checked
+// before the program starts: a launcher that could not refuse the calls
+// would make its tests prove nothing, so it fails instead.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -72,12 +76,26 @@ struct Profile {
   const char* check;
 };
 
-const Profile container_profile = {
-    refusing(__NR_process_vm_readv, __NR_process_vm_writev),
-    copying_is_refused, "process_vm_readv still allowed"};
-const Profile no_signal_actions_profile = {
-    refusing(__NR_rt_sigaction, __NR_rt_sigaction),
-    signal_actions_are_refused, "rt_sigaction still allowed"};
+bool both_are_refused() {
+  return signal_actions_are_refused() && copying_is_refused();
+}
+
+struct Option {
+  const char* name;  // null: the profile without an option
+  Profile profile;
+};
+
+const Option options[] = {
+    {nullptr,
+     {refusing(__NR_process_vm_readv, __NR_process_vm_writev),
+      copying_is_refused, "process_vm_readv still allowed"}},
+    {"--refuse-signal-actions",
+     {refusing(__NR_rt_sigaction, __NR_rt_sigaction),
+      signal_actions_are_refused, "rt_sigaction still allowed"}},
+    {"--refuse-signal-actions-and-copies",
+     {refusing(__NR_rt_sigaction, __NR_process_vm_readv), both_are_refused,
+      "rt_sigaction or process_vm_readv still allowed"}},
+};
 
 int fail(const char* what) {
   std::fprintf(stderr, "sandboxed: %s: %s\n", what, std::strerror(errno));
@@ -88,14 +106,18 @@ int fail(const char* what) {
 
 int main(int argc, char** argv) {
   int first = 1;
-  const Profile* profile = &container_profile;
-  if (argc > 1 && std::strcmp(argv[1], "--refuse-signal-actions") == 0) {
-    profile = &no_signal_actions_profile;
-    first = 2;
+  const Profile* profile = &options[0].profile;
+  for (const Option& option : options) {
+    if (option.name != nullptr && argc > 1 &&
+        std::strcmp(argv[1], option.name) == 0) {
+      profile = &option.profile;
+      first = 2;
+    }
   }
   if (argc <= first) {
     std::fprintf(stderr,
-                 "usage: sandboxed [--refuse-signal-actions] PROGRAM "
+                 "usage: sandboxed [--refuse-signal-actions | "
+                 "--refuse-signal-actions-and-copies] PROGRAM "
                  "[ARGUMENT...]\n");
     return 125;
   }

@@ -24,13 +24,3 @@ const unsigned char* const faulting_prefetch = nullptr;
 
 // STR W0, [X1].
 const unsigned char plain_store[16] = {0x20, 0x00, 0x00, 0xB9};
-
-// A call leaves the return address in the link register.
-std::uintptr_t diverted_return_address(const platform::FaultContext& context) {
-  return context.link_register;
-}
-
-// The stack pointer stays on a 16-byte boundary.
-bool aligned_as_on_entry(std::uintptr_t stack_pointer) {
-  return stack_pointer % 16 == 0;
-}

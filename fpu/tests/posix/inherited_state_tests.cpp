@@ -82,7 +82,8 @@ void enter_stack_end() {
 
 // Runs `routine`, which must not return, on a stack of its own whose limit
 // is an inaccessible page `stack_room` bytes below its start, as a thread
-// runs whose parent set a small stack limit.
+// runs whose parent set a small stack limit. That stack is the run's: the
+// backtrace reads no record above its start.
 void run_at_stack_end(void (*routine)()) {
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
@@ -97,6 +98,8 @@ void run_at_stack_end(void (*routine)()) {
   at_end.uc_link = nullptr;
   routine_at_stack_end = routine;
   makecontext(&at_end, enter_stack_end, 0);
+  platform::mark_run_stack_top(
+      reinterpret_cast<std::uintptr_t>(at_end.uc_stack.ss_sp) + stack_room);
   platform::announce_stack_switch(at_end.uc_stack.ss_sp, stack_room);
   swapcontext(&caller, &at_end);
 }

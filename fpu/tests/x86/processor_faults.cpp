@@ -26,13 +26,3 @@ const unsigned char* const faulting_prefetch = prefetchnta;
 
 // MOV [EDI], EAX.
 const unsigned char plain_store[16] = {0x89, 0x07};
-
-// A call pushes the return address.
-std::uintptr_t diverted_return_address(const platform::FaultContext& context) {
-  return *reinterpret_cast<const std::uintptr_t*>(context.stack_pointer);
-}
-
-// A 16-byte boundary before the call's push.
-bool aligned_as_on_entry(std::uintptr_t stack_pointer) {
-  return (stack_pointer + sizeof(std::uintptr_t)) % 16 == 0;
-}

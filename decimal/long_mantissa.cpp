@@ -226,7 +226,7 @@ const char* take_mantissa_digits(const char* next, const char* end,
 
   // The steps themselves until M reaches 2^65: two or three digits.
   if (m.products == 0) {
-    const Extended ten = extended_literal(10.0L);
+    constexpr Extended ten = Extended(10);
     for (; next < end && is_digit(*next); ++next) {
       if (!(m.rounded < digits_stop_counting_from)) break;
       const Extended shifted = m.rounded * ten;

@@ -171,12 +171,17 @@ constexpr TwoWordsQuotient divide_below(std::uint64_t high, std::uint64_t low,
 
 }  // namespace two_words_detail
 
-// numerator / divisor and its remainder, divisor not zero.
+// numerator / divisor and its remainder, divisor not zero. The unit's
+// quotients mostly fit 64 bits, and then the upper word's division is
+// skipped.
 constexpr TwoWordsQuotient divide_wide(TwoWords numerator,
                                        std::uint64_t divisor) {
-  const std::uint64_t upper = numerator.high() / divisor;
-  const TwoWordsQuotient lower = two_words_detail::divide_below(
-      numerator.high() % divisor, numerator.low(), divisor);
+  const bool short_quotient = numerator.high() < divisor;
+  const std::uint64_t upper = short_quotient ? 0 : numerator.high() / divisor;
+  const std::uint64_t rest =
+      short_quotient ? numerator.high() : numerator.high() % divisor;
+  const TwoWordsQuotient lower =
+      two_words_detail::divide_below(rest, numerator.low(), divisor);
   return {TwoWords{upper, lower.quotient.low()}, lower.remainder};
 }
 

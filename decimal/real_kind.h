@@ -36,28 +36,28 @@ namespace real_kind_detail {
 // The round corrections: the extended values nearest 1.1920928955e-07,
 // 2.2204460493e-16 and 1.0842021725e-19 (about 2^-23, 2^-52 and 2^-63),
 // from their bits.
-constexpr Extended single_unit =
+constexpr Extended single_correction =
     extended_from_bits({false, 0x3FE7, 0xFFFFFFFFF8CB535A});
-constexpr Extended double_unit =
+constexpr Extended double_correction =
     extended_from_bits({false, 0x3FCB, 0x800000000C4D485B});
-constexpr Extended extended_unit =
+constexpr Extended extended_correction =
     extended_from_bits({false, 0x3FC0, 0x800000000759A1CE});
 
 }  // namespace real_kind_detail
 
 inline constexpr RealKindConstants real_kind_table[] = {
     // single, 32-bit
-    {16, 8, 4, real_kind_detail::single_unit, 10},
+    {16, 8, 4, real_kind_detail::single_correction, 10},
     // double, 64-bit
-    {22, 9, 5, real_kind_detail::double_unit, 15},
+    {22, 9, 5, real_kind_detail::double_correction, 15},
     // extended, 80-bit
-    {25, 10, 6, real_kind_detail::extended_unit, 17},
+    {25, 10, 6, real_kind_detail::extended_correction, 17},
     // comp, 64-bit integer
-    {23, 10, 6, real_kind_detail::double_unit, 15},
+    {23, 10, 6, real_kind_detail::double_correction, 15},
     // currency, fixed-point
-    {25, 10, 0, real_kind_detail::extended_unit, 23},
+    {25, 10, 0, real_kind_detail::extended_correction, 23},
     // quad, 128-bit
-    {25, 10, 6, real_kind_detail::extended_unit, 17},
+    {25, 10, 6, real_kind_detail::extended_correction, 17},
 };
 
 // The extended value nearest 0.1, which the leading zeros of a fraction

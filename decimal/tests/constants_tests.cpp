@@ -46,7 +46,8 @@ TEST(Constants, TheTablesAreTheX87s) {
   for (const Extended& half : half_units.value) {
     halves = folded(halves, extended_bits(half));
   }
-  EXPECT_EQ(halves, recorded_constants::half_units_digest) << std::hex << halves;
+  EXPECT_EQ(halves, recorded_constants::half_units_digest)
+      << std::hex << halves;
 }
 
 // The tests' decimal constants are their bits by construction; a constant

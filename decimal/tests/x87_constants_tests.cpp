@@ -51,7 +51,8 @@ TEST(X87Constants, RecordedDigestsAreTheUnitsTables) {
   }
   EXPECT_EQ(powers, recorded_constants::powers_of_ten_digest)
       << std::hex << powers;
-  EXPECT_EQ(halves, recorded_constants::half_units_digest) << std::hex << halves;
+  EXPECT_EQ(halves, recorded_constants::half_units_digest)
+      << std::hex << halves;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 \
-        aarch64 test-aarch64 soft test-soft bench clean
+        aarch64 test-aarch64 soft test-soft soft-two-word test-soft-two-word \
+        bench clean
 
 all: build
 
@@ -87,6 +88,18 @@ test-soft:
 	cmake --build --preset soft -j $(JOBS)
 	ctest --preset soft -j $(JOBS)
 
+# The same on the two-word 128-bit integers that processors without the
+# compiler's own use (32-bit ARM): build/soft-two-word/calculator, and the
+# whole suite on it, with the x87 as the oracle of its unit tests.
+soft-two-word:
+	cmake --preset soft-two-word >/dev/null
+	cmake --build --preset soft-two-word -j $(JOBS) --target calculator
+
+test-soft-two-word:
+	cmake --preset soft-two-word >/dev/null
+	cmake --build --preset soft-two-word -j $(JOBS)
+	ctest --preset soft-two-word -j $(JOBS)
+
 # Installing, and the packages. The Debian packages are made by Debian's own
 # tools from the source package of this tree (debian/, packaging/build-debs),
 # natively with the suite (DEB_BUILD_OPTIONS=nocheck leaves it out) or
@@ -129,14 +142,18 @@ release: package-win32
 	cd dist && sha256sum * > SHA256SUMS
 
 # Speed and memory beside snprintf, strtold, a minimal C program, awk and bc,
-# and the same program on the software extended arithmetic (Google
-# Benchmark, hyperfine and valgrind; a missing one is named).
+# and the same program on the software extended arithmetic, with the
+# compiler's 128-bit integers and with two-word ones (Google Benchmark,
+# hyperfine and valgrind; a missing one is named).
 bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	cmake --preset bench-soft >/dev/null
 	cmake --build --preset bench-soft -j $(JOBS)
-	python3 bench/run_bench.py --build build/bench --soft-build build/bench-soft
+	cmake --preset bench-soft-two-word >/dev/null
+	cmake --build --preset bench-soft-two-word -j $(JOBS)
+	python3 bench/run_bench.py --build build/bench --soft-build build/bench-soft \
+	  --two-word-build build/bench-soft-two-word
 
 clean:
 	rm -rf build

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "decimal/format_real.h"
 #include "decimal/parse_real.h"
 #include "fpu/extended.h"
+#include "fpu/x87/long_double_bits.h"
 
 namespace {
 
@@ -39,13 +39,7 @@ std::vector<long double> values_between(long double low, long double high,
 std::vector<Extended> in_build_arithmetic(const std::vector<long double>& values) {
   std::vector<Extended> converted;
   for (const long double value : values) {
-    unsigned char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    ExtendedBits bits;
-    std::memcpy(&bits.significand, bytes, 8);
-    bits.exponent = static_cast<std::uint16_t>((bytes[8] | bytes[9] << 8) & 0x7FFF);
-    bits.sign = (bytes[9] & 0x80) != 0;
-    converted.push_back(extended_from_bits(bits));
+    converted.push_back(extended_from_bits(long_double_bits(value)));
   }
   return converted;
 }

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Speed and memory of the calculator beside what users would pick instead.
 
-Usage: run_bench.py [--build DIR] [--soft-build DIR] [--quick]
+Usage: run_bench.py [--build DIR] [--soft-build DIR] [--two-word-build DIR]
+                    [--quick]
 
 Prints, side by side and with their ratios:
   - format_real and parse_real beside snprintf and strtold (Google Benchmark,
     median of repetitions, throughput in conversions per second), and the
     same conversions on the software extended arithmetic (the soft build)
-    beside the x87's;
+    beside the x87's, and on its two-word 128-bit integers (the build of
+    processors without the compiler's own) beside the compiler's;
   - one whole run of the worked dialogue (7, 2, "/") from a file to a file,
     beside the floor (a minimal static C program writing the same 56 bytes),
-    awk and bc -l, and the calculator of the soft build: wall time
+    awk and bc -l, and the calculators of the soft builds: wall time
     (hyperfine), instructions (callgrind), the memory pages the run touches
     (valgrind's lackey), peak resident memory and the heap allocations of
     the run;
@@ -121,7 +123,7 @@ def conversion_rates(program, quick):
     return rates
 
 
-def run_conversions(build, soft_build, quick, goals):
+def run_conversions(build, soft_build, two_word_build, quick, goals):
     say("Conversions (one value per call, median of repetitions)")
     program = os.path.join(build, "bench", "decimal_bench")
     if not os.path.exists(program):
@@ -148,7 +150,9 @@ def run_conversions(build, soft_build, quick, goals):
         if goal is not None:
             goals.append((text, f"{ratio:.2f}x", ratio >= goal))
     say()
-    run_soft_conversions(soft_build, rates, quick, goals)
+    soft_rates = run_soft_conversions(soft_build, rates, quick, goals)
+    if soft_rates:
+        run_two_word_conversions(two_word_build, soft_rates, quick)
 
 
 def soft_goal_text():
@@ -164,7 +168,7 @@ def run_soft_conversions(soft_build, rates, quick, goals):
         missing("the soft build's decimal_bench", "make bench builds it with "
                 "the bench-soft preset")
         goals.append((soft_goal_text(), "not measured", None))
-        return
+        return None
     soft_rates = conversion_rates(program, quick)
     say(f"  {'inputs':32} {'x87 ns':>9} {'soft ns':>9} {'ratio':>7}"
         f"  (software time / x87 time)")
@@ -178,12 +182,33 @@ def run_soft_conversions(soft_build, rates, quick, goals):
             f"{ratio:7.2f}x")
     goals.append((soft_goal_text(), f"{worst:.2f}x", worst <= SOFT_LIMIT))
     say()
+    return soft_rates
+
+
+def run_two_word_conversions(two_word_build, soft_rates, quick):
+    """The software arithmetic on two-word 128-bit integers beside the
+    compiler's own, in the same run: a figure, not a goal."""
+    say("The same on two-word 128-bit integers (as on 32-bit ARM)")
+    program = os.path.join(two_word_build, "bench", "decimal_bench")
+    if not os.path.exists(program):
+        missing("the two-word build's decimal_bench", "make bench builds "
+                "it with the bench-soft-two-word preset")
+        return
+    two_word_rates = conversion_rates(program, quick)
+    say(f"  {'inputs':32} {'int128 ns':>9} {'2-word ns':>9} {'ratio':>7}"
+        f"  (two-word time / 128-bit integer time)")
+    for group, ours, _, _, _ in CONVERSIONS:
+        wide = soft_rates[(group, ours)]
+        two_word = two_word_rates[(group, ours)]
+        say(f"  {LABELS[group]:32} {1e9 / wide:9.1f} {1e9 / two_word:9.1f} "
+            f"{wide / two_word:7.2f}x")
+    say()
 
 
 # ---------------------------------------------------------------- whole runs
 
 
-def whole_run_commands(build, soft_build):
+def whole_run_commands(build, soft_build, two_word_build):
     """Name -> argument list; the programs read standard input."""
     commands = {
         "calculator": [os.path.join(build, "calculator")],
@@ -195,6 +220,12 @@ def whole_run_commands(build, soft_build):
     else:
         missing("the soft build's calculator", "make bench builds it with "
                 "the bench-soft preset")
+    two_word = os.path.join(two_word_build, "calculator")
+    if os.path.exists(two_word):
+        commands["calc (2-word)"] = [two_word]
+    else:
+        missing("the two-word build's calculator", "make bench builds it "
+                "with the bench-soft-two-word preset")
     awk = shutil.which("awk")
     if awk:
         commands["awk"] = [awk, AWK_PROGRAM]
@@ -310,14 +341,14 @@ def heap_allocations(build, input_path):
     return int(found.group(1)), int(found.group(2))
 
 
-def run_whole(build, soft_build, quick, goals):
+def run_whole(build, soft_build, two_word_build, quick, goals):
     say("One whole run of the worked dialogue (7, 2, \"/\"), "
         "file to file")
     with tempfile.TemporaryDirectory() as work:
         input_path = os.path.join(work, "in")
         with open(input_path, "wb") as data:
             data.write(WORKED_INPUT)
-        commands = whole_run_commands(build, soft_build)
+        commands = whole_run_commands(build, soft_build, two_word_build)
         check_outputs(commands, input_path, work)
 
         counts = {}
@@ -340,11 +371,11 @@ def run_whole(build, soft_build, quick, goals):
 
         ours = "calculator"
         floor = "floor (C)"
-        say(f"  {'program':12} {'instructions':>13} {'vs calc':>8} "
+        say(f"  {'program':13} {'instructions':>13} {'vs calc':>8} "
             f"{'wall ms':>8} {'+-':>6} {'vs calc':>8} {'touched KiB':>12} "
             f"{'peak RSS KiB':>13}")
         for name in commands:
-            line = f"  {name:12}"
+            line = f"  {name:13}"
             if counts:
                 line += (f" {counts[name]:13,d} "
                          f"{counts[name] / counts[ours]:7.2f}x")
@@ -402,17 +433,21 @@ def main():
     parser.add_argument("--soft-build",
                         default=os.path.join(HERE, "..", "build",
                                              "bench-soft"))
+    parser.add_argument("--two-word-build",
+                        default=os.path.join(HERE, "..", "build",
+                                             "bench-soft-two-word"))
     parser.add_argument("--quick", action="store_true",
                         help="fewer repetitions and runs")
     options = parser.parse_args()
     build = os.path.abspath(options.build)
     soft_build = os.path.abspath(options.soft_build)
+    two_word_build = os.path.abspath(options.two_word_build)
 
     say(f"Machine: {machine_line()}")
     say()
     goals = []
-    run_conversions(build, soft_build, options.quick, goals)
-    run_whole(build, soft_build, options.quick, goals)
+    run_conversions(build, soft_build, two_word_build, options.quick, goals)
+    run_whole(build, soft_build, two_word_build, options.quick, goals)
 
     say("Goals")
     for text, figure, met in goals:

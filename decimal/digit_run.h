@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -27,14 +26,20 @@ inline unsigned digit_of(char c) {
   return next;
 }
 
-// The eight bytes from `next` as one word, the first byte lowest (the
-// targets are little-endian).
+// The byte at next[i] in its place of a word whose lowest byte is next[0].
+inline std::uint64_t byte_in_word(const char* next, int i) {
+  return std::uint64_t{static_cast<unsigned char>(next[i])} << (8 * i);
+}
+
+// The eight bytes from `next` as one word, the first byte lowest, whatever
+// the processor's byte order: the digit tests below are written for this
+// order. Compilers make it one load where the processor's order is the
+// same, and one load that reverses the bytes where it is not (s390x).
 inline std::uint64_t eight_bytes(const char* next) {
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-                "the first byte is the lowest of the word");
-  std::uint64_t word;
-  std::memcpy(&word, next, sizeof word);
-  return word;
+  return byte_in_word(next, 0) | byte_in_word(next, 1) |
+         byte_in_word(next, 2) | byte_in_word(next, 3) |
+         byte_in_word(next, 4) | byte_in_word(next, 5) |
+         byte_in_word(next, 6) | byte_in_word(next, 7);
 }
 
 // The top bit of the first byte of `word` that is not a digit is set, and

@@ -11,7 +11,7 @@ namespace {
 
 // The steps themselves, on extended values.
 void multiply_out(Extended d, std::int32_t count, WorkText& work) {
-  const Extended ten = extended_literal(10.0L);
+  constexpr Extended ten = Extended(10);
   for (std::int32_t i = 0; i < count; ++i) {
     d = frac_part(d) * ten;
     append_digit(work, int_part(d));

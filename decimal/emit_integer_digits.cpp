@@ -34,9 +34,10 @@ struct Quotients {
 
 // Steps 1 to 5 on extended values, from quotient `start.q` on.
 void walk_quotients(Quotients start, Extended epsilon, WorkText& work) {
-  const Extended ten = extended_literal(10.0L);
-  const Extended five = extended_literal(5.0L);
-  const Extended threshold = extended_literal(1.0L) - epsilon;
+  constexpr Extended ten = Extended(10);
+  constexpr Extended five = Extended(5);
+  constexpr Extended one = Extended(1);
+  const Extended threshold = one - epsilon;
 
   // 1. Divide by ten while the quotient is above 1 - epsilon; a
   //    quotient just below 1 still counts, as a leading '0' digit that a
@@ -53,7 +54,7 @@ void walk_quotients(Quotients start, Extended epsilon, WorkText& work) {
 
   // 3. The power of ten of the first digit.
   work.decimal_exponent = count - 1;
-  Extended carried = extended_literal(0.0L);
+  Extended carried{};
 
   // 4. From the most significant quotient down: each digit is the quotient
   //    less ten times the integer part of the one above it. With more than

@@ -76,11 +76,11 @@ inline std::int32_t skip_leading_zeros(IntegerExtended& d,
 // units, and leaves d - 1 in d then.
 inline bool round_fraction(IntegerExtended& d, std::int32_t count,
                            RealKind kind, const IntegerKindConstants& k) {
+  constexpr Extended one_half = Extended(0.5);
   const IntegerExtended half =
       count <= largest_half_unit_power
           ? integer_half_units.value[count]
-          : integer_extended(extended_literal(0.5L) /
-                             powers_of_ten.value[count]);
+          : integer_extended(one_half / powers_of_ten.value[count]);
   // The lift is far below d, and d is at least half when it is added.
   if (kind != RealKind::single && d.significand != 0) {
     d = add_to_larger(d, multiply(d, k.epsilon));

@@ -19,12 +19,10 @@ namespace {
 
 constexpr std::int32_t largest_fixed_exponent = 35;
 
-constexpr Extended ten = extended_literal(10.0L);
-constexpr Extended one = extended_literal(1.0L);
-constexpr Extended one_half = extended_literal(0.5L);
-// The extended value nearest 0.1.
-constexpr Extended one_tenth = extended_literal(0.1L);
-constexpr Extended zero = extended_literal(0.0L);
+constexpr Extended ten = Extended(10);
+constexpr Extended one = Extended(1);
+constexpr Extended one_half = Extended(0.5);
+constexpr Extended zero = Extended(0);
 
 void put_text(const char* piece, TextBuilder& out) {
   while (*piece != '\0') out.put(*piece++);

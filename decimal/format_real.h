@@ -19,11 +19,11 @@ constexpr std::int32_t default_real_width = -32767;
 // it. A width above max_real_text fills to max_real_text, so the text never
 // outgrows the buffer. Any bit pattern is accepted: infinities give "+Inf"
 // and "-Inf", NaNs "Nan".
-//   format_real(extended_literal(3.5L), RealKind::double_, 6, 3, text)
+//   format_real(Extended(3.5), RealKind::double_, 6, 3, text)
 //       -> " 3.500"
-//   format_real(extended_literal(1e40L), RealKind::double_, 6, 3, text)
+//   format_real(Extended(1e40), RealKind::double_, 6, 3, text)
 //       -> " 1.00000000000000E+040"
-//   format_real(extended_literal(123.456L), RealKind::double_,
+//   format_real(Extended(123456) / Extended(1000), RealKind::double_,
 //               default_real_width, -1, text)
 //       -> " 1.23456000000000E+002"
 int format_real(Extended value, RealKind kind, std::int32_t width,

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "fpu/extended.h"
+#include "fpu/soft/wide.h"
 
 // significand * 2^(exponent - 63), significand in [2^63, 2^64); zero has
 // the significand 0. The exponents stay far from the ends of the extended
@@ -59,31 +60,10 @@ struct Wide {
   std::uint64_t low;
 };
 
-// a * b in 128 bits from 32-bit pieces, for targets without a 128-bit
-// integer type.
-constexpr Wide multiply_wide_by_pieces(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a_low = a & 0xFFFFFFFFu;
-  const std::uint64_t a_high = a >> 32;
-  const std::uint64_t b_low = b & 0xFFFFFFFFu;
-  const std::uint64_t b_high = b >> 32;
-  const std::uint64_t low_low = a_low * b_low;
-  const std::uint64_t high_low = a_high * b_low;
-  const std::uint64_t low_high = a_low * b_high;
-  const std::uint64_t high_high = a_high * b_high;
-  const std::uint64_t middle =
-      (low_low >> 32) + (high_low & 0xFFFFFFFFu) + (low_high & 0xFFFFFFFFu);
-  return {high_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32),
-          (middle << 32) | (low_low & 0xFFFFFFFFu)};
-}
-
-inline Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  return {static_cast<std::uint64_t>(product >> 64),
-          static_cast<std::uint64_t>(product)};
-#else
-  return multiply_wide_by_pieces(a, b);
-#endif
+// a * b in full, in the 128-bit integers of the build (fpu/soft/wide.h).
+constexpr Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
+  const soft::Wide product = soft::Wide{a} * b;
+  return {soft::high_word(product), soft::low_word(product)};
 }
 
 constexpr std::uint64_t half = std::uint64_t{1} << 63;

@@ -6,9 +6,9 @@
 namespace integer_part_detail {
 
 // 2^63: from here on every extended value is an integer.
-constexpr Extended two_to_63 = extended_literal(9223372036854775808.0L);
-constexpr Extended zero = extended_literal(0.0L);
-constexpr Extended one = extended_literal(1.0L);
+constexpr Extended two_to_63 = Extended(0x1p63);
+constexpr Extended zero = Extended(0);
+constexpr Extended one = Extended(1);
 
 // For 0 <= x < 2^63, x + 2^63 lies where the extended format holds whole
 // numbers only: the sum is x rounded to a neighbouring integer, and taking

@@ -37,7 +37,6 @@
 namespace {
 
 using integer_extended_detail::multiply_wide;
-using integer_extended_detail::multiply_wide_by_pieces;
 using integer_extended_detail::Wide;
 
 // ------------------------------------------------------------- the tables
@@ -77,7 +76,7 @@ constexpr Bound multiply_bounds(Bound a, Bound b, bool up) {
   const std::uint64_t y[2] = {b.low, b.high};
   for (int i = 0; i < 2; ++i) {
     for (int j = 0; j < 2; ++j) {
-      const Wide p = multiply_wide_by_pieces(x[i], y[j]);
+      const Wide p = multiply_wide(x[i], y[j]);
       add_at(i + j, p.low);
       add_at(i + j + 1, p.high);
     }

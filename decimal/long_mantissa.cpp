@@ -233,7 +233,7 @@ const char* take_mantissa_digits(const char* next, const char* end,
   // The steps themselves until M reaches 2^65: one or two digits (M is
   // above 1.8 x 10^18 when it leaves the integer).
   if (m.products == 0) {
-    const Extended ten = extended_literal(10.0L);
+    constexpr Extended ten = Extended(10);
     for (; next < end && is_digit(*next); ++next) {
       if (!(m.rounded < digits_only_counted_from)) break;
       const Extended shifted = m.rounded * ten;

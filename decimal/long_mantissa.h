@@ -14,8 +14,7 @@
 // either neighbour (never half way), so the sum rounds back to the product.
 // M only grows, so the same holds for every later digit: k more digits
 // multiply M by ten, rounded, k times over.
-constexpr Extended digits_only_counted_from =
-    extended_literal(36893488147419103232.0L);
+constexpr Extended digits_only_counted_from = Extended(0x1p65);
 
 struct Mantissa {
   // While M x ten + digit stays below 2^64 every product and sum is exact,

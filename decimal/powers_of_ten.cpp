@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr Extended ten = extended_literal(10.0L);
-constexpr Extended one_half = extended_literal(0.5L);
+constexpr Extended ten = Extended(10);
+constexpr Extended one_half = Extended(0.5);
 
 constexpr PowerOfTenTable make_powers_of_ten() {
   PowerOfTenTable table{};
-  Extended power = extended_literal(1.0L);
+  Extended power = Extended(1);
   for (std::int32_t n = 0; n <= largest_power_of_ten; ++n) {
     table.value[n] = power;
     if (n < largest_power_of_ten) power = power * ten;

@@ -32,20 +32,38 @@ struct RealKindConstants {
   std::int32_t significant_digits;
 };
 
+namespace real_kind_detail {
+
+// The kinds' epsilons: the extended values nearest 1.1920928955e-07,
+// 2.2204460493e-16 and 1.0842021725e-19 (about 2^-23, 2^-52 and 2^-63),
+// from their bits.
+constexpr Extended single_epsilon =
+    extended_from_bits({false, 0x3FE7, 0xFFFFFFFFF8CB535A});
+constexpr Extended double_epsilon =
+    extended_from_bits({false, 0x3FCB, 0x800000000C4D485B});
+constexpr Extended extended_epsilon =
+    extended_from_bits({false, 0x3FC0, 0x800000000759A1CE});
+
+}  // namespace real_kind_detail
+
 inline constexpr RealKindConstants real_kind_table[] = {
     // single, 32-bit
-    {16, 8, 4, extended_literal(1.1920928955e-07L), 10},
+    {16, 8, 4, real_kind_detail::single_epsilon, 10},
     // double, 64-bit
-    {22, 9, 5, extended_literal(2.2204460493e-16L), 15},
+    {22, 9, 5, real_kind_detail::double_epsilon, 15},
     // extended, 80-bit
-    {25, 10, 6, extended_literal(1.0842021725e-19L), 17},
+    {25, 10, 6, real_kind_detail::extended_epsilon, 17},
     // comp, 64-bit integer
-    {23, 10, 6, extended_literal(2.2204460493e-16L), 15},
+    {23, 10, 6, real_kind_detail::double_epsilon, 15},
     // currency, fixed-point
-    {25, 10, 0, extended_literal(1.0842021725e-19L), 23},
+    {25, 10, 0, real_kind_detail::extended_epsilon, 23},
     // quad, 128-bit
-    {25, 10, 6, extended_literal(1.0842021725e-19L), 17},
+    {25, 10, 6, real_kind_detail::extended_epsilon, 17},
 };
+
+// The extended value nearest 0.1, which the leading zeros of a fraction
+// are counted against (less a round correction): one tenth rounded once.
+constexpr Extended one_tenth = Extended(1) / Extended(10);
 
 constexpr bool significant_digits_fit_lengths() {
   for (const RealKindConstants& k : real_kind_table) {

@@ -29,8 +29,9 @@ inline Extended power_of_ten(std::int64_t count) {
   // it would meet the scaling, where a zero mantissa times the infinity is
   // an invalid operation as well: a unit that delivers only at the next wait
   // would then report both, and the run would not stop with the overflow.
+  constexpr Extended ten = Extended(10);
   return deliver_pending_exception(powers_of_ten.value[largest_power_of_ten] *
-                                   extended_literal(10.0L));
+                                   ten);
 }
 
 inline Extended scale(Extended value, Extended power, bool divide) {

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr Extended zero = extended_literal(0.0L);
-constexpr Extended twenty = extended_literal(20.0L);
+constexpr Extended zero = Extended(0);
+constexpr Extended twenty = Extended(20);
 
 // An integral extended value between 0 and 19 as an int. Anything else
 // (only a NaN, which an unsupported encoding turns into) counts as 0, so the

@@ -28,10 +28,16 @@ using unit_operations::Operation;
 
 constexpr std::size_t input_bytes = 22;
 
+// `count` bytes from `bytes` as an integer, the first byte lowest.
+std::uint64_t little_endian(const std::uint8_t* bytes, int count) {
+  std::uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
 ExtendedBits given_operand(const std::uint8_t* bytes) {
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, 8);
-  const unsigned top = bytes[8] | (bytes[9] << 8);
+  const std::uint64_t significand = little_endian(bytes, 8);
+  const auto top = static_cast<unsigned>(little_endian(bytes + 8, 2));
   return {(top & 0x8000u) != 0, static_cast<std::uint16_t>(top & 0x7FFFu),
           significand};
 }
@@ -64,9 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ExtendedBits a;
   ExtendedBits b;
   if ((bytes[1] & 2) != 0) {
-    std::uint64_t seed;
-    std::memcpy(&seed, bytes + 4, 8);
-    Generator generator(seed);
+    Generator generator(little_endian(bytes + 4, 8));
     a = drawn_operand(generator, bytes[2]);
     b = drawn_operand(generator, bytes[3]);
   } else {

@@ -15,10 +15,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "fuzz/conversion_calls.h"
+#include "fpu/x87/long_double_bits.h"
 
 namespace {
 
@@ -38,15 +38,7 @@ std::size_t digits_from(const std::string& text, std::size_t at) {
 // C library computes: the fuzz targets are built for x86-64, where that is
 // the same 80-bit format.
 long double host_value(const ExtendedBits& bits) {
-  static_assert(sizeof(long double) >= 10, "the x87 format");
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &bits.significand, 8);
-  bytes[8] = static_cast<unsigned char>(bits.exponent);
-  bytes[9] =
-      static_cast<unsigned char>((bits.exponent >> 8) | (bits.sign ? 0x80 : 0));
-  long double value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+  return long_double_from_bits(bits);
 }
 
 long double power_of_ten(std::int32_t power) {

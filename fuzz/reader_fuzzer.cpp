@@ -45,7 +45,9 @@ struct Result {
 Result number_result(Extended value, std::uint16_t code) {
   Result r{Op::number, {}, code};
   const ExtendedBits bits = extended_bits(value);
-  std::memcpy(r.bits, &bits.significand, 8);
+  for (int i = 0; i < 8; ++i) {
+    r.bits[i] = static_cast<unsigned char>(bits.significand >> (8 * i));
+  }
   r.bits[8] = static_cast<unsigned char>(bits.exponent);
   r.bits[9] =
       static_cast<unsigned char>((bits.exponent >> 8) | (bits.sign ? 0x80 : 0));

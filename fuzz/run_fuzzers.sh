@@ -14,14 +14,18 @@ seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 mkdir -p "$build/findings"
 
 status=0
-for target in parse_real format_real agreement reader dialogue extended; do
+for target in parse_real format_real agreement reader dialogue extended \
+              extended_two_word; do
   options=()
+  # extended_two_word is the extended target on two-word 128-bit integers,
+  # and starts from its seeds.
+  corpus=${target%_two_word}
   # parse_real takes texts of at most 255 bytes.
   [ "$target" = parse_real ] && options+=(-max_len=255)
   # agreement takes such a text and the 14 bytes of a format_real call.
   [ "$target" = agreement ] && options+=(-max_len=269)
   # extended takes one operation of 22 bytes.
-  [ "$target" = extended ] && options+=(-max_len=22)
+  [ "$corpus" = extended ] && options+=(-max_len=22)
   if [ ! -x "$build/fuzz/${target}_fuzzer" ]; then
     echo "$target: not built ($build/fuzz/${target}_fuzzer)"
     status=1
@@ -32,7 +36,7 @@ for target in parse_real format_real agreement reader dialogue extended; do
   "$build/fuzz/${target}_fuzzer" "${options[@]}" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
-      "$build/corpus/$target" "$seeds/$target" >"$log" 2>&1
+      "$build/corpus/$target" "$seeds/$corpus" >"$log" 2>&1
   code=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   if [ "$code" -ne 0 ]; then

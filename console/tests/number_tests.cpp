@@ -2,6 +2,7 @@
 // what stays unread.
 #include "console/tests/stream_fixture.h"
 #include "decimal/parse_real.h"
+#include "tests/support/decimal_constants.h"
 
 namespace {
 
@@ -19,48 +20,48 @@ TEST_F(Numbers, ReadRealTakesOneTokenAndLeavesTheRestOfTheLine) {
     std::string rest;
   };
   const Case cases[] = {
-      {"a number", {"7\r\n"}, extended_literal(7.0L), 0, "\r\n"},
+      {"a number", {"7\r\n"}, Extended(7), 0, "\r\n"},
       {"the first of two",
        {" 12 34\r\n"},
-       extended_literal(12.0L),
+       Extended(12),
        0,
        " 34\r\n"},
-      {"ends at a tab", {"7\t8\n"}, extended_literal(7.0L), 0, "\t8\n"},
+      {"ends at a tab", {"7\t8\n"}, Extended(7), 0, "\t8\n"},
       {"after empty lines",
        {"\r\n", "\r\n  -2.5\r\n"},
-       -extended_literal(2.5L),
+       -Extended(2.5),
        0,
        "\r\n"},
       {"split across reads",
        {"1", "2", ".5 "},
-       extended_literal(12.5L),
+       Extended(12.5),
        0,
        " "},
-      {"ends with the input", {"42"}, extended_literal(42.0L), 0, ""},
+      {"ends with the input", {"42"}, Extended(42), 0, ""},
       {"a rejected token is consumed",
        {"12abc\r\n"},
-       extended_literal(0.0L),
+       Extended(0),
        106,
        "\r\n"},
-      {"no input", {}, extended_literal(0.0L), 106, ""},
+      {"no input", {}, Extended(0), 106, ""},
       {"end of input after blanks",
        {"  \r\n", "\t"},
-       extended_literal(0.0L),
+       Extended(0),
        0,
        ""},
       {"byte 26 first",
        {ctrl_z + "7\r\n"},
-       extended_literal(0.0L),
+       Extended(0),
        106,
        ctrl_z + "7\r\n"},
       {"blanks then byte 26",
        {" \r\n" + ctrl_z},
-       extended_literal(0.0L),
+       Extended(0),
        106,
        ctrl_z},
       {"byte 26 ends the token",
        {"7" + ctrl_z},
-       extended_literal(7.0L),
+       Extended(7),
        0,
        ctrl_z},
   };
@@ -100,27 +101,27 @@ TEST_F(Numbers, ReadRealAfterAFailedRead) {
     std::uint16_t code;
   };
   const Case cases[] = {
-      {"first read fails", {"7\r\n"}, 1, 6, extended_literal(0.0L), 106},
+      {"first read fails", {"7\r\n"}, 1, 6, Extended(0), 106},
       {"fails while skipping blanks",
        {" \r\n"},
        2,
        5,
-       extended_literal(0.0L),
+       Extended(0),
        5},
       {"fails after an accepted token",
        {"12"},
        2,
        5,
-       extended_literal(12.0L),
+       Extended(12),
        5},
       {"fails after a rejected token",
        {"12a"},
        2,
        5,
-       extended_literal(0.0L),
+       Extended(0),
        106},
-      {"broken pipe after a token", {"12"}, 2, 109, extended_literal(12.0L), 0},
-      {"broken pipe at once", {"12"}, 1, 109, extended_literal(0.0L), 106},
+      {"broken pipe after a token", {"12"}, 2, 109, Extended(12), 0},
+      {"broken pipe at once", {"12"}, 1, 109, Extended(0), 106},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -137,13 +138,13 @@ TEST_F(Numbers, ReadRealNeedsAnInputStreamAndNoPendingCode) {
   open_with_input({"7\r\n"});
   TextStream closed;
   initialise_stream(closed);
-  EXPECT_EQ(read_real(console_out), extended_literal(0.0L));
+  EXPECT_EQ(read_real(console_out), Extended(0));
   EXPECT_EQ(io_result, io_not_input);
   io_result = 0;
-  EXPECT_EQ(read_real(closed), extended_literal(0.0L));
+  EXPECT_EQ(read_real(closed), Extended(0));
   EXPECT_EQ(io_result, io_stream_closed);
   io_result = 150;
-  EXPECT_EQ(read_real(console_in), extended_literal(0.0L));
+  EXPECT_EQ(read_real(console_in), Extended(0));
   EXPECT_EQ(io_result, 150);
   EXPECT_TRUE(fake_platform::reads(input_handle).empty());
 }
@@ -157,12 +158,12 @@ TEST_F(Numbers, WriteRealWritesTheFormattedText) {
     std::string expected;
   };
   const Case cases[] = {
-      {extended_literal(3.5L), 6, " 3.500"},
-      {extended_literal(14.0L), 6, "14.000"},
-      {-extended_literal(5.0L), 6, "-5.000"},
-      {extended_literal(1.0L) / extended_literal(3.0L), 6, " 0.333"},
-      {extended_literal(1e40L), 6, " 1.00000000000000E+040"},
-      {extended_literal(7.0L), 300, std::string(295, ' ') + "7.000"},
+      {Extended(3.5), 6, " 3.500"},
+      {Extended(14), 6, "14.000"},
+      {-Extended(5), 6, "-5.000"},
+      {Extended(1) / Extended(3), 6, " 0.333"},
+      {decimal_constant("1e40"), 6, " 1.00000000000000E+040"},
+      {Extended(7), 300, std::string(295, ' ') + "7.000"},
   };
   for (const Case& c : cases) {
     fake_platform::reset();
@@ -179,13 +180,13 @@ TEST_F(Numbers, WriteRealNeedsAnOutputStreamAndNoPendingCode) {
   open();
   TextStream closed;
   initialise_stream(closed);
-  write_real(console_in, extended_literal(3.5L), RealKind::double_, 6, 3);
+  write_real(console_in, Extended(3.5), RealKind::double_, 6, 3);
   EXPECT_EQ(io_result, io_not_output);
   io_result = 0;
-  write_real(closed, extended_literal(3.5L), RealKind::double_, 6, 3);
+  write_real(closed, Extended(3.5), RealKind::double_, 6, 3);
   EXPECT_EQ(io_result, io_stream_closed);
   io_result = 150;
-  write_real(console_out, extended_literal(3.5L), RealKind::double_, 6, 3);
+  write_real(console_out, Extended(3.5), RealKind::double_, 6, 3);
   EXPECT_EQ(console_out.position, 0);
   EXPECT_EQ(io_result, 150);
 }

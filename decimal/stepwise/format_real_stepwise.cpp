@@ -9,13 +9,12 @@ namespace {
 constexpr std::int32_t largest_fixed_exponent = 35;
 constexpr std::int32_t quotient_ring_size = 18;
 
-constexpr Extended ten = extended_literal(10.0L);
-constexpr Extended five = extended_literal(5.0L);
-constexpr Extended one = extended_literal(1.0L);
-constexpr Extended one_half = extended_literal(0.5L);
-constexpr Extended one_tenth = extended_literal(0.1L);
-constexpr Extended zero = extended_literal(0.0L);
-constexpr Extended twenty = extended_literal(20.0L);
+constexpr Extended ten = Extended(10);
+constexpr Extended five = Extended(5);
+constexpr Extended one = Extended(1);
+constexpr Extended one_half = Extended(0.5);
+constexpr Extended zero = Extended(0);
+constexpr Extended twenty = Extended(20);
 
 // Truncation by the library, which switches the unit's rounding control to
 // truncation and back.

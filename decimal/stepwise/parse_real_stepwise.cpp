@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr Extended ten = extended_literal(10.0L);
+constexpr Extended ten = Extended(10);
+constexpr Extended one = Extended(1);
 constexpr std::int32_t largest_exponent = 999999999;
 constexpr std::int64_t first_power_step = 4930;
 
@@ -16,7 +17,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // infinity, further steps cannot change it. An overflow is delivered once
 // the power is formed, before the scaling meets it.
 Extended power_of_ten(std::int64_t count) {
-  Extended power = extended_literal(1.0L);
+  Extended power = one;
   for (std::int64_t i = 0; i < count && !is_infinity(extended_bits(power));
        ++i) {
     power = power * ten;

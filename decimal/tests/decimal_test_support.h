@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -21,6 +20,7 @@
 #include "decimal/parse_real.h"
 #include "decimal/stepwise/stepwise.h"
 #include "fpu/extended.h"
+#include "tests/support/decimal_constants.h"
 
 // Runs `stepwise` and then `fast`, each from clear flags; returns the flags
 // `fast` raised (and leaves them raised) and reports any difference in the
@@ -108,15 +108,18 @@ inline std::string format(Extended value, RealKind kind, std::int32_t width,
   return result;
 }
 
-// The value's ten bytes, for comparing values bit for bit (NaNs and the
-// sign of zero included).
+// The value's ten bytes, the significand's lowest first, for comparing
+// values bit for bit (NaNs and the sign of zero included).
 inline std::string value_bytes(Extended value) {
   const ExtendedBits bits = extended_bits(value);
-  char bytes[10];
-  std::memcpy(bytes, &bits.significand, 8);
-  bytes[8] = static_cast<char>(bits.exponent & 0xFF);
-  bytes[9] = static_cast<char>((bits.exponent >> 8) | (bits.sign ? 0x80 : 0));
-  return std::string(bytes, sizeof bytes);
+  const unsigned top = bits.exponent | (bits.sign ? 0x8000u : 0u);
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) {
+    bytes += static_cast<char>(bits.significand >> (8 * i));
+  }
+  bytes += static_cast<char>(top);
+  bytes += static_cast<char>(top >> 8);
+  return bytes;
 }
 
 inline ParsedReal parse(const std::string& text) {

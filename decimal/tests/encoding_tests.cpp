@@ -21,18 +21,18 @@ Extended from_bits(bool sign, std::uint16_t exponent,
 
 std::vector<Extended> awkward_values() {
   std::vector<Extended> values = {
-      extended_literal(0.0L),
-      -extended_literal(0.0L),
+      Extended(0),
+      -Extended(0),
       largest_finite(),
       -largest_finite(),
       smallest_normal(),
       smallest_denormal(),
       -smallest_denormal(),
-      extended_literal(0.9999999999999999999L),
-      extended_literal(9.9999999999999999999e35L),
-      extended_literal(1e36L),
-      extended_literal(0.1L),
-      extended_literal(0.5L),
+      decimal_constant("0.9999999999999999999"),
+      decimal_constant("9.9999999999999999999e35"),
+      decimal_constant("1e36"),
+      decimal_constant("0.1"),
+      Extended(0.5),
   };
   for (const bool sign : {false, true}) {
     // Unnormals: integer bit clear under a non-zero exponent.

@@ -56,8 +56,8 @@ TEST(IntegerExtended, KindConstantsAreTheUnitsDifferences) {
   for (int kind = 0; kind < 6; ++kind) {
     const Extended correction =
         at_run_time(real_kind_table[kind].epsilon);
-    const Extended one = at_run_time(extended_literal(1.0L));
-    const Extended one_tenth = at_run_time(extended_literal(0.1L));
+    const Extended one = at_run_time(Extended(1));
+    const Extended tenth = at_run_time(one_tenth);
     const IntegerKindConstants& k = integer_kind_table[kind];
     EXPECT_EQ(value_bytes(extended_value(k.epsilon)),
               value_bytes(correction))
@@ -66,7 +66,7 @@ TEST(IntegerExtended, KindConstantsAreTheUnitsDifferences) {
               value_bytes(one - correction))
         << kind;
     EXPECT_EQ(value_bytes(extended_value(k.one_tenth_minus_epsilon)),
-              value_bytes(one_tenth - correction))
+              value_bytes(tenth - correction))
         << kind;
   }
 }
@@ -76,20 +76,6 @@ TEST(IntegerExtended, HalfUnitsAreTheTablesHalves) {
     EXPECT_EQ(value_bytes(extended_value(integer_half_units.value[n])),
               value_bytes(half_units.value[n]))
         << n;
-  }
-}
-
-TEST(IntegerExtended, ProductByPiecesIsTheFullProduct) {
-  auto& random = random_bits();
-  using integer_extended_detail::multiply_wide;
-  using integer_extended_detail::multiply_wide_by_pieces;
-  for (int i = 0; i < 100000; ++i) {
-    const std::uint64_t a = i % 3 == 0 ? ~std::uint64_t{0} - i : random();
-    const std::uint64_t b = random();
-    const auto whole = multiply_wide(a, b);
-    const auto pieces = multiply_wide_by_pieces(a, b);
-    ASSERT_EQ(whole.high, pieces.high);
-    ASSERT_EQ(whole.low, pieces.low);
   }
 }
 

@@ -32,7 +32,7 @@ std::vector<std::uint64_t> product_significands() {
 }
 
 TEST(TimesTenRounded, AreTheUnitsProducts) {
-  const Extended ten = at_run_time(extended_literal(10.0L));
+  const Extended ten = at_run_time(Extended(10));
   for (const std::uint64_t m : product_significands()) {
     const Extended start = extended_from_bits({false, 16383 + 65, m});
     Extended expected = start;
@@ -48,7 +48,7 @@ TEST(TimesTenRounded, AreTheUnitsProducts) {
 // One multiplied by ten n times is the table's power, for every power in
 // the range: long chains of products, the table checked against the unit.
 TEST(TimesTenRounded, FromOneArePowersOfTen) {
-  const Extended one = extended_literal(1.0L);
+  const Extended one = Extended(1);
   for (std::int32_t n = 0; n <= largest_power_of_ten; ++n) {
     ASSERT_EQ(value_bytes(times_ten_rounded(one, n)),
               value_bytes(powers_of_ten.value[n]))

@@ -27,26 +27,26 @@ TEST_P(ParseTexts, ValueAndPosition) {
 }
 
 const ParseCase accepted[] = {
-    {"5", extended_literal(5.0L), 0},
-    {"+5", extended_literal(5.0L), 0},
-    {"5.", extended_literal(5.0L), 0},
-    {"00005", extended_literal(5.0L), 0},
-    {"-5", -extended_literal(5.0L), 0},
-    {".5", extended_literal(0.5L), 0},
-    {"-0", -extended_literal(0.0L), 0},
-    {" 5", extended_literal(5.0L), 0},
-    {"\t 5", extended_literal(5.0L), 0},
-    {"1e5", extended_literal(100000.0L), 0},
-    {"1E+05", extended_literal(100000.0L), 0},
+    {"5", Extended(5), 0},
+    {"+5", Extended(5), 0},
+    {"5.", Extended(5), 0},
+    {"00005", Extended(5), 0},
+    {"-5", -Extended(5), 0},
+    {".5", Extended(0.5), 0},
+    {"-0", -Extended(0), 0},
+    {" 5", Extended(5), 0},
+    {"\t 5", Extended(5), 0},
+    {"1e5", Extended(100000), 0},
+    {"1E+05", Extended(100000), 0},
     // All digits form one integer, divided by a power of ten once.
-    {"1.5e-3", extended_literal(15.0L) / extended_literal(10000.0L), 0},
-    {"0.1", extended_literal(1.0L) / extended_literal(10.0L), 0},
-    {"2.5e1", extended_literal(25.0L), 0},
+    {"1.5e-3", Extended(15) / Extended(10000), 0},
+    {"0.1", Extended(1) / Extended(10), 0},
+    {"2.5e1", Extended(25), 0},
     // Divided down to zero without overflow on the way.
     {"1e-9862", {}, 0},
     {"0e9862", {}, 0},
     // Leading zeros of a long exponent are no large exponent.
-    {"1e0000000000000000000005", extended_literal(100000.0L), 0},
+    {"1e0000000000000000000005", Extended(100000), 0},
 };
 INSTANTIATE_TEST_SUITE_P(Accepted, ParseTexts, ::testing::ValuesIn(accepted));
 
@@ -76,7 +76,7 @@ TEST(ParseRange, LargestPowerStaysFinite) {
   }
   ParsedReal parsed;
   overflows("1e4932", parsed);
-  EXPECT_GT(parsed.value, extended_literal(1e4931L));
+  EXPECT_GT(parsed.value, decimal_constant("1e4931"));
 }
 
 // The multiplication that leaves the range overflows, whether it forms the
@@ -93,7 +93,7 @@ TEST(ParseRange, PowerOrProductOverflows) {
   overflows("1.19e4932", parsed);
   EXPECT_TRUE(is_infinity(extended_bits(parsed.value)));
   overflows("1e-9863", parsed);
-  EXPECT_EQ(parsed.value, extended_literal(0.0L));
+  EXPECT_EQ(parsed.value, Extended(0));
 }
 
 // The scaling comes before the check for trailing characters.
@@ -101,7 +101,7 @@ TEST(ParseRange, TrailingCharactersStillOverflow) {
   ParsedReal parsed;
   EXPECT_TRUE(overflows("1e99999999999x", parsed));
   EXPECT_EQ(parsed.error_position, 14);
-  EXPECT_EQ(parsed.value, extended_literal(0.0L));
+  EXPECT_EQ(parsed.value, Extended(0));
 }
 
 // An exponent past nine digits counts as 999999999, far beyond the range:

@@ -38,12 +38,12 @@ Extended random_extended(std::uint16_t low, std::uint16_t high) {
 
 // The multiplications and the division done by the unit at run time.
 TEST(PowerTables, EqualTheUnitsOwnArithmetic) {
-  const Extended ten = at_run_time(extended_literal(10.0L));
-  Extended power = extended_literal(1.0L);
+  const Extended ten = at_run_time(Extended(10));
+  Extended power = Extended(1);
   for (std::int32_t n = 0; n <= largest_power_of_ten; ++n) {
     ASSERT_EQ(value_bytes(power), value_bytes(powers_of_ten.value[n])) << n;
     if (n <= largest_half_unit_power) {
-      const Extended half = at_run_time(extended_literal(0.5L));
+      const Extended half = at_run_time(Extended(0.5));
       ASSERT_EQ(value_bytes(half / power), value_bytes(half_units.value[n]))
           << n;
     }
@@ -64,7 +64,7 @@ std::vector<std::uint64_t> chain_significands() {
 }
 
 TEST(QuotientChain, StepsAreTheUnitsQuotients) {
-  const Extended ten = at_run_time(extended_literal(10.0L));
+  const Extended ten = at_run_time(Extended(10));
   for (const std::uint64_t m : chain_significands()) {
     const IntegerExtended q{m, 200};
     Extended expected = chain_value(q) / ten;
@@ -94,7 +94,7 @@ TEST(FormatAgreement, CalculatorResults) {
       }
       token += "e" + std::to_string(exponents(random) / (1 + random() % 8));
       const Extended value = parse(token).value;
-      operand = magnitude(value) < extended_literal(1.7e308L)
+      operand = magnitude(value) < decimal_constant("1.7e308")
                     ? static_cast<double>(value)
                     : 1.0;
     }
@@ -130,7 +130,7 @@ TEST(FormatAgreement, UsualFixedTexts) {
   auto& random = random_bits();
   std::uniform_real_distribution<double> exponent(-6.0, 16.0);
   const std::int32_t widths[] = {0, 6, 12, 300};
-  const Extended ten = at_run_time(extended_literal(10.0L));
+  const Extended ten = at_run_time(Extended(10));
   for (int i = 0; i < 60000; ++i) {
     Extended value = std::pow(10.0, exponent(random));
     if (i % 2 == 0) {
@@ -138,7 +138,7 @@ TEST(FormatAgreement, UsualFixedTexts) {
       value = extended_from_bits(
           {false, bits.exponent, random() | extended_integer_bit});
     } else if (i % 4 == 1) {
-      Extended power = extended_literal(1.0L);
+      Extended power = Extended(1);
       for (std::uint64_t k = random() % 8; k > 0; --k) power = power * ten;
       value = static_cast<double>(Extended(random() % 100000000) / power);
     }
@@ -152,8 +152,8 @@ TEST(FormatAgreement, UsualFixedTexts) {
 // Values around the places the fast paths are built on.
 std::vector<Extended> hand_over_values() {
   std::vector<Extended> values;
-  const Extended ten = at_run_time(extended_literal(10.0L));
-  Extended power = extended_literal(1.0L);
+  const Extended ten = at_run_time(Extended(10));
+  Extended power = Extended(1);
   for (int n = 0; n <= 640; ++n) {
     if (n > 40 && n % 13 != 0) {
       power = power * ten;
@@ -168,16 +168,16 @@ std::vector<Extended> hand_over_values() {
       values.push_back(extended_from_bits(
           {false, bits.exponent, bits.significand - k - 1}));
     }
-    values.push_back(power * extended_literal(0.9999999999999995L));
-    values.push_back(power * extended_literal(0.99999999999999995L));
-    values.push_back(power * extended_literal(9.9995L));
-    values.push_back(power * extended_literal(1.2345678901234565L));
-    values.push_back(power / extended_literal(3.0L));
+    values.push_back(power * decimal_constant("0.9999999999999995"));
+    values.push_back(power * decimal_constant("0.99999999999999995"));
+    values.push_back(power * decimal_constant("9.9995"));
+    values.push_back(power * decimal_constant("1.2345678901234565"));
+    values.push_back(power / Extended(3));
     if (n <= 40) {
-      values.push_back(extended_literal(1.0L) / power);
-      values.push_back(extended_literal(0.5L) / power);
-      values.push_back(extended_literal(0.9995L) / power);
-      values.push_back(extended_literal(4.5L) / power);
+      values.push_back(Extended(1) / power);
+      values.push_back(Extended(0.5) / power);
+      values.push_back(decimal_constant("0.9995") / power);
+      values.push_back(Extended(4.5) / power);
     }
     power = power * ten;
   }
@@ -189,7 +189,7 @@ std::vector<Extended> hand_over_values() {
                             extended_integer_bit});
     for (int k = -64; k <= 64; ++k) {
       values.push_back(two_power + Extended(k));
-      values.push_back(two_power + Extended(k) / extended_literal(2.0L));
+      values.push_back(two_power + Extended(k) / Extended(2));
     }
   }
   // Just below one, where the last quotient of a value may still count.
@@ -197,10 +197,10 @@ std::vector<Extended> hand_over_values() {
     values.push_back(
         extended_from_bits({false, bias - 1, ~std::uint64_t{0} - k * 1000}));
     values.push_back(
-        extended_literal(9.0L) +
+        Extended(9) +
         extended_from_bits({false, bias - 1, ~std::uint64_t{0} - k}));
   }
-  values.push_back(extended_literal(0.0L));
+  values.push_back(Extended(0));
   values.push_back(largest_finite());
   values.push_back(smallest_normal());
   values.push_back(smallest_denormal());
@@ -331,7 +331,7 @@ std::string fraction_digits_stepwise(Extended d, int count) {
   WorkText work;
   start_work_text(work, count);
   for (int i = 0; i < count; ++i) {
-    d = (d - truncated(d)) * extended_literal(10.0L);
+    d = (d - truncated(d)) * Extended(10);
     append_digit(work, truncated(d));
   }
   return std::string(work.chars, static_cast<std::size_t>(work.length));
@@ -342,7 +342,7 @@ std::string fraction_digits_stepwise(Extended d, int count) {
 // exact computation must leave the digits to the products.
 TEST(FractionDigits, NearTheLastDigitsBoundary) {
   auto& random = random_bits();
-  const Extended scale = at_run_time(extended_literal(1.0L));
+  const Extended scale = at_run_time(Extended(1));
   for (const int count : {3, 6, 10, 13, 15}) {
     std::uint64_t whole_power = 1;
     for (int i = 0; i < count; ++i) whole_power *= 10;
@@ -355,7 +355,7 @@ TEST(FractionDigits, NearTheLastDigitsBoundary) {
       const Extended d = extended_from_bits(
           {false, bits.exponent,
            bits.significand + static_cast<std::uint64_t>(step)});
-      if (!(d < extended_literal(1.0L))) continue;
+      if (!(d < Extended(1))) continue;
       WorkText work;
       start_work_text(work, count);
       emit_fraction_digits(d, count, work);

@@ -32,7 +32,7 @@ TEST(WorkText, CarryRunsThroughNinesIntoTheCarryDigit) {
 // A digit that came out as ten is written as '0' and carried left.
 TEST(WorkText, DigitOfTenCarries) {
   WorkText work = with_digits("19");
-  append_digit(work, extended_literal(10.0L));
+  append_digit(work, Extended(10));
   EXPECT_EQ(text_of(work), " 0200");
 }
 

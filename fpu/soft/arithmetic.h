@@ -134,17 +134,15 @@ constexpr Outcome divide(Raw a, Raw b) {
   // the rounding bit included, and the rest of the remainder is sticky.
   x = normalised(x);
   y = normalised(y);
-  const Wide numerator = Wide{x.significand} << 64;
-  Wide quotient = numerator / y.significand;
-  Wide remainder = numerator % y.significand;
-  quotient <<= 1;
-  remainder <<= 1;
-  if (remainder >= y.significand) {
-    quotient |= 1;
-    remainder -= y.significand;
-  }
-  return rounded(sign, x.exponent - y.exponent - 65, quotient, remainder != 0,
-                 flags);
+  const WideQuotient q = divide_wide(Wide{x.significand} << 64, y.significand);
+  Wide quotient = q.quotient << 1;
+  // The remainder r < y, doubled: the next quotient bit is 2r >= y, and
+  // what is left (2r - y or 2r) is sticky.
+  const std::uint64_t rest = y.significand - q.remainder;
+  const bool next_bit = q.remainder >= rest;
+  if (next_bit) quotient |= 1;
+  const bool sticky = next_bit ? q.remainder != rest : q.remainder != 0;
+  return rounded(sign, x.exponent - y.exponent - 65, quotient, sticky, flags);
 }
 
 enum class Relation : std::uint8_t { less, equal, greater, unordered };

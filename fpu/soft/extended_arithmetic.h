@@ -25,11 +25,6 @@ constexpr Extended extended_from_bits(ExtendedBits bits) {
                                   (bits.sign ? soft::sign_bit : 0))});
 }
 
-// A constant written as a long double literal, as the unit would hold it.
-constexpr Extended extended_literal(long double value) {
-  return Extended::from_raw(soft::raw_of_constant(value));
-}
-
 // An explicit delivery point: an unmasked exception left pending by an
 // earlier operation stops the run here.
 [[gnu::always_inline]] inline void deliver_pending_exception() { soft_wait(); }

@@ -58,8 +58,8 @@ constexpr bool multiply_normal(Raw a, Raw b, Outcome& out) {
   // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
   const Wide p = Wide{a.significand} * b.significand;
   const bool sign = ((a.sign_exponent ^ b.sign_exponent) & sign_bit) != 0;
-  const auto high = static_cast<std::uint64_t>(p >> 64);
-  const auto low = static_cast<std::uint64_t>(p);
+  const std::uint64_t high = high_word(p);
+  const std::uint64_t low = low_word(p);
   if ((high & integer_bit) != 0) {
     return pack_rounded(sign, ea + eb - bias + 1, high, low, false, out);
   }
@@ -80,9 +80,9 @@ constexpr bool divide_normal(Raw a, Raw b, Outcome& out) {
   // x * 2^64 / y lies in (2^63, 2^65): its top bit is x >= y, and the rest
   // is (x mod y) * 2^64 / y, whose quotient fits 64 bits.
   const bool top = x >= y;
-  const Wide numerator = Wide{top ? x - y : x} << 64;
-  const auto quotient = static_cast<std::uint64_t>(numerator / y);
-  const auto remainder = static_cast<std::uint64_t>(numerator % y);
+  const WideQuotient q = divide_wide(Wide{top ? x - y : x} << 64, y);
+  const std::uint64_t quotient = low_word(q.quotient);
+  const std::uint64_t remainder = q.remainder;
   if (top) {
     // Quotient bits 64..1 are kept; bit 0 is the rounding bit.
     return pack_rounded(sign, ea - eb + bias, integer_bit | (quotient >> 1),

@@ -4,15 +4,14 @@
 // A value is the ten bytes of the unit's format; any bit pattern can be
 // held. Integers and doubles convert in as the unit loads them (exactly),
 // and a double comes out as the unit stores one. A long double does not
-// convert implicitly, since its format is the host's: extended_literal
-// turns a constant into the value the unit would hold for it.
+// convert at all: its format is the host's, and a constant is built from
+// its bits or as an exact quotient instead (fpu/extended.h).
 //
 // The operations are constexpr, so tables of extended values are still
 // formed by the compiler; there they raise no flags.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 
 #include "fpu/extended_bits.h"
@@ -195,60 +194,3 @@ namespace soft {
   soft_raise(flags);
   return value;
 }
-
-namespace soft {
-
-// A constant of the host's long double, rounded once to the extended
-// format: exact where the host's long double is the x87 format; from a
-// wider one (128-bit quad) correct unless the constant lies exactly half
-// way between two extended values, where the decimal constant it came from
-// could lie on either side: that stops the compilation.
-constexpr Raw raw_of_constant(long double value) {
-  static_assert(std::numeric_limits<long double>::digits >= 64,
-                "the host's long double holds every extended value");
-  if (value == 0) return zero(false);
-  if (!(value == value) || value > std::numeric_limits<long double>::max() ||
-      value < -std::numeric_limits<long double>::max()) {
-    throw "a constant must be a finite number";
-  }
-  const bool negative = value < 0;
-  long double scaled = negative ? -value : value;
-  // scaled * 2^-exponent in [2^63, 2^64): steps of 2^32, then of 2.
-  std::int32_t exponent = 0;
-  constexpr long double two_32 = 4294967296.0L;
-  constexpr long double two_63 = 9223372036854775808.0L;
-  constexpr long double two_64 = 18446744073709551616.0L;
-  while (scaled >= two_64 * two_32) {
-    scaled /= two_32;
-    exponent += 32;
-  }
-  while (scaled < two_63 / two_32) {
-    scaled *= two_32;
-    exponent -= 32;
-  }
-  while (scaled >= two_64) {
-    scaled /= 2;
-    ++exponent;
-  }
-  while (scaled < two_63) {
-    scaled *= 2;
-    --exponent;
-  }
-  auto significand = static_cast<std::uint64_t>(scaled);
-  const long double rest = scaled - static_cast<long double>(significand);
-  if (rest == 0.5L) throw "a constant half way between two extended values";
-  const bool up = rest > 0.5L;
-  if (up) ++significand;
-  if (up && significand == 0) {
-    significand = integer_bit;
-    ++exponent;
-  }
-  const std::int32_t field = exponent + 63 + bias;
-  if (field < 1 || field >= exponent_field) {
-    throw "a constant must be a normal extended value";
-  }
-  return {significand,
-          static_cast<std::uint16_t>((negative ? sign_bit : 0) | field)};
-}
-
-}  // namespace soft

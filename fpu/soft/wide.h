@@ -1,24 +1,23 @@
-// The 128-bit integers the software arithmetic computes exact results in.
+// The 128-bit unsigned integers the software arithmetic computes exact
+// results in. The build chooses the type as it chooses the arithmetic
+// (fpu/soft/int128/ or fpu/soft/two_word/ on the include path): the
+// compiler's own 128-bit integer where it has one, else two 64-bit words
+// with the same results. Both give Wide, high_word, low_word and divide_wide.
 #pragma once
 
 #include <cstdint>
 
-#if !defined(__SIZEOF_INT128__)
-#error "the software unit needs the 128-bit integers of a 64-bit target"
-#endif
+#include <wide_integer.h>
 
 namespace soft {
-
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr int leading_zeros(std::uint64_t x) {
   return x == 0 ? 64 : __builtin_clzll(x);
 }
 
 constexpr int leading_zeros(Wide x) {
-  const auto high = static_cast<std::uint64_t>(x >> 64);
-  return high != 0 ? __builtin_clzll(high)
-                   : 64 + leading_zeros(static_cast<std::uint64_t>(x));
+  const std::uint64_t high = high_word(x);
+  return high != 0 ? __builtin_clzll(high) : 64 + leading_zeros(low_word(x));
 }
 
 // x >> count; `sticky` is set when a bit that is not zero is shifted out.

@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "fpu/exception_flags.h"
 #include "fpu/extended_bits.h"
+#include "fpu/x87/long_double_bits.h"
 
 namespace x87_unit {
 
@@ -26,25 +26,15 @@ constexpr std::uint16_t below = 0x0100;      // C0: st(0) < source
 constexpr std::uint16_t equal = 0x4000;      // C3
 constexpr std::uint16_t unordered = 0x4500;  // C3, C2, C0
 
+// An exponent with its top bit set (the operands of any bits have them)
+// sets the sign, as in the unit's memory format and as soft_value reads it.
 inline long double from_bits(ExtendedBits bits) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &bits.significand, 8);
-  const unsigned top = bits.exponent | (bits.sign ? 0x8000u : 0u);
-  bytes[8] = static_cast<unsigned char>(top);
-  bytes[9] = static_cast<unsigned char>(top >> 8);
-  long double value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+  const bool sign = bits.sign || (bits.exponent & 0x8000u) != 0;
+  return long_double_from_bits({sign, bits.exponent, bits.significand});
 }
 
 inline ExtendedBits bits_of(long double value) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof bytes);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, 8);
-  const unsigned top = bytes[8] | (bytes[9] << 8);
-  return {(top & 0x8000u) != 0, static_cast<std::uint16_t>(top & 0x7FFFu),
-          significand};
+  return long_double_bits(value);
 }
 
 // Saves the caller's control word and restores it, with clear flags,

@@ -3,14 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "fpu/exception_flags.h"
 #include "fpu/extended_bits.h"
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double is the x87 extended format");
+#include "fpu/x87/long_double_bits.h"
 
 using Extended = long double;
 
@@ -29,33 +25,13 @@ struct CheckedDelivery {
 };
 extern CheckedDelivery checked_delivery;
 
-// The value sits in the first ten bytes, little-endian: the significand,
-// then sign and exponent; the rest of sizeof(long double) is padding.
 inline ExtendedBits extended_bits(Extended value) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &value, sizeof bytes);
-  std::uint64_t significand = 0;
-  std::memcpy(&significand, bytes, sizeof significand);
-  const std::uint16_t top =
-      static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
-  return {(top & 0x8000u) != 0, static_cast<std::uint16_t>(top & 0x7FFFu),
-          significand};
+  return long_double_bits(value);
 }
 
-inline Extended extended_from_bits(ExtendedBits bits) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &bits.significand, sizeof bits.significand);
-  const unsigned top = (bits.exponent & 0x7FFFu) | (bits.sign ? 0x8000u : 0u);
-  bytes[8] = static_cast<unsigned char>(top & 0xFFu);
-  bytes[9] = static_cast<unsigned char>(top >> 8);
-  Extended value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+constexpr Extended extended_from_bits(ExtendedBits bits) {
+  return long_double_from_bits(bits);
 }
-
-// A constant written as a long double literal: the compiler rounds it to
-// the unit's format.
-constexpr Extended extended_literal(long double value) { return value; }
 
 // |x| (FABS).
 inline Extended magnitude(Extended x) { return __builtin_fabsl(x); }

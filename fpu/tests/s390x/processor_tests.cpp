@@ -83,11 +83,12 @@ extern const unsigned char division[] asm("calculator_division_by_zero");
       : "r0", "r1", "r2");
 }
 
-// The start of the report that names `address` as the error address.
+// The first line of the report that names `address` as the error address,
+// as a pattern.
 std::string report_start(int code, const void* address) {
   char digits[hex_address_length];
   hex_address(platform::report_address(address), digits);
-  return "Runtime error " + std::to_string(code) + " at $" +
+  return "Runtime error " + std::to_string(code) + " at \\$" +
          std::string(digits, hex_address_length) + "\r\n";
 }
 
@@ -97,9 +98,9 @@ std::string report_start(int code, const void* address) {
 TEST(S390x, AFaultThatPassesItsInstructionIsReportedAtIt) {
   EXPECT_EXIT((start_run(), run_no_instruction()),
               ::testing::ExitedWithCode(216),
-              ::testing::HasSubstr(report_start(216, no_instruction)));
+              report_start(216, no_instruction));
   EXPECT_EXIT((start_run(), divide_by_zero()), ::testing::ExitedWithCode(200),
-              ::testing::HasSubstr(report_start(200, division)));
+              report_start(200, division));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -133,4 +135,23 @@ inline ParsedReal parse(const std::string& text) {
   EXPECT_EQ(value_bytes(parsed.value), value_bytes(oracle.value))
       << "parse_real differs from the step-by-step form: \"" << text << '"';
   return parsed;
+}
+
+// The share of the longest sweeps a run takes: each takes every case, or
+// every n-th where CALCULATOR_SWEEP_STRIDE says n. The suites that run
+// under an emulator on a processor whose conversions another target's
+// suite sweeps in full set it (their test presets, CMakePresets.json), to
+// spare the emulator's time; the first thinned sweep says so.
+inline int sweep_stride() {
+  static const int stride = [] {
+    const char* text = std::getenv("CALCULATOR_SWEEP_STRIDE");
+    const int n = text != nullptr ? std::atoi(text) : 1;
+    if (n <= 1) return 1;
+    std::printf("Left out: all but every %d-th case of the longest sweeps "
+                "(CALCULATOR_SWEEP_STRIDE); the native suites and those of "
+                "64-bit ARM and IBM Z run them whole.\n",
+                n);
+    return n;
+  }();
+  return stride;
 }

@@ -6,7 +6,7 @@
         .globl  enter_with_null_frame
         .type   enter_with_null_frame, @function
 enter_with_null_frame:
-        stmg    %r14, %r15, 112(%r15)   # in the caller's frame, as a routine does
+        stmg    %r14, %r15, 112(%r15)   # in the caller's frame, as routines do
         lay     %r15, -160(%r15)        # a frame of the least size
         mvghi   0(%r15), 0              # whose back chain is null
         basr    %r14, %r2

@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 \
         aarch64 test-aarch64 soft test-soft soft-two-word test-soft-two-word \
+        riscv64 test-riscv64 ppc64el test-ppc64el s390x test-s390x \
         bench clean
 
 all: build
@@ -76,6 +77,18 @@ test-aarch64:
 	cmake --preset aarch64 >/dev/null
 	cmake --build --preset aarch64 -j $(JOBS)
 	ctest --preset aarch64 -j $(JOBS)
+
+# 64-bit RISC-V, 64-bit little-endian PowerPC and 64-bit IBM Z (big-endian)
+# Linux: build/<name>/calculator, static, and the whole suite under
+# qemu-<processor>-static, as for 64-bit ARM.
+riscv64 ppc64el s390x:
+	cmake --preset $@ >/dev/null
+	cmake --build --preset $@ -j $(JOBS) --target calculator
+
+test-riscv64 test-ppc64el test-s390x: test-%:
+	cmake --preset $* >/dev/null
+	cmake --build --preset $* -j $(JOBS)
+	ctest --preset $* -j $(JOBS)
 
 # The software extended arithmetic on this machine: build/soft/calculator,
 # and the whole suite on it.

@@ -15,6 +15,8 @@
 //                           in the caller's frame (none where the link is
 //                           null)
 //   frame_alignment         every frame is a multiple of it
+//   minimum_frame           the fewest bytes of stack a routine that calls
+//                           another takes
 //   current_frame()         the frame of the routine it is inlined into
 //   enter_as_call(fault, top, routine)
 //                           the interrupted thread enters `routine` as

@@ -98,13 +98,15 @@ constexpr std::uint32_t status_float_multiple_traps = 0xC00002B5;
 
 // The interrupted thread as the filter sees it. The instruction and stack
 // pointers (and the link register, where the processor has one) are written
-// back when the filter lets the thread go on; the rest is read only.
+// back when the filter lets the thread go on, and the frame register where
+// the processor's model may move it (RISC-V); the rest is read only.
 struct FaultContext {
   std::uint32_t exception_code;
   std::uintptr_t instruction_pointer;
   std::uintptr_t stack_pointer;
   std::uintptr_t frame_pointer;  // the innermost frame record at the fault
-  std::uintptr_t link_register;  // 64-bit ARM: where a call returns to
+  std::uintptr_t link_register;  // where a call leaves its return address
+                                 // (not on x86)
   std::uint32_t stack_segment;   // zero-extended selector
 };
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -133,4 +135,26 @@ inline ParsedReal parse(const std::string& text) {
   EXPECT_EQ(value_bytes(parsed.value), value_bytes(oracle.value))
       << "parse_real differs from the step-by-step form: \"" << text << '"';
   return parsed;
+}
+
+// The share of the longest sweeps of the formatting a run takes: each takes
+// every case, or one in n where CALCULATOR_SWEEP_STRIDE says n. The suites
+// that run under an emulator on RISC-V, PowerPC and IBM Z set it (their
+// test presets, CMakePresets.json), to spare the emulator's time: 64-bit
+// ARM's and the native suites sweep the same code whole, and formatting
+// takes values apart as integers, never reading memory as bytes (the
+// parsing, which assembles a token's bytes into words, is swept whole
+// everywhere). The first thinned sweep says so.
+inline int sweep_stride() {
+  static const int stride = [] {
+    const char* text = std::getenv("CALCULATOR_SWEEP_STRIDE");
+    const int n = text != nullptr ? std::atoi(text) : 1;
+    if (n <= 1) return 1;
+    std::printf("Left out: all but one in %d of the cases of the longest "
+                "formatting sweeps (CALCULATOR_SWEEP_STRIDE); the native "
+                "suites and 64-bit ARM's run them whole.\n",
+                n);
+    return n;
+  }();
+  return stride;
 }

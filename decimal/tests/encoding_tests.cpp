@@ -63,11 +63,15 @@ bool allowed_character(char c) {
 TEST(FormatBounds, EveryEncodingKindWidthAndDecimals) {
   const std::int32_t widths[] = {default_real_width, -32766, -1, 0, 1, 6,
                                  9, 16, 22, 25, 254, 255, 256, 300};
+  // A thinned sweep starts each width's decimals one further along.
+  const int stride = sweep_stride();
+  int start = 0;
   for (const Extended value : awkward_values()) {
     for (const RealKind kind : all_kinds) {
       const std::int32_t max_length = real_kind_constants(kind).max_length;
       for (const std::int32_t width : widths) {
-        for (std::int32_t decimals = -20; decimals <= 40; ++decimals) {
+        for (std::int32_t decimals = -20 + start++ % stride; decimals <= 40;
+             decimals += stride) {
           char text[max_real_text];
           const int length = format_real(value, kind, width, decimals, text);
           const std::int32_t minimum =

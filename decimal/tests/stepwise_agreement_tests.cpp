@@ -84,7 +84,7 @@ TEST(FormatAgreement, CalculatorResults) {
   auto& random = random_bits();
   std::uniform_int_distribution<int> digits(1, 17);
   std::uniform_int_distribution<int> exponents(-330, 330);
-  for (int i = 0; i < 15000; ++i) {
+  for (int i = 0; i < 15000; i += sweep_stride()) {
     double operands[2];
     for (double& operand : operands) {
       std::string token = (random() & 1) ? "-" : "";
@@ -207,10 +207,14 @@ std::vector<Extended> hand_over_values() {
   return values;
 }
 
+// A thinned sweep takes every value, each with some of the kinds.
 TEST(FormatAgreement, WhereTheFastPathsHandOver) {
+  const int stride = sweep_stride();
+  int start = 0;
   for (const Extended value : hand_over_values()) {
+    const int first_kind = start++ % stride;
     for (const Extended signed_value : {value, -value}) {
-      for (int kind = 0; kind < 6; ++kind) {
+      for (int kind = first_kind; kind < 6; kind += stride) {
         for (const std::int32_t decimals : {-1, 0, 3, 15, 30}) {
           format(signed_value, static_cast<RealKind>(kind), 6, decimals);
         }
@@ -224,7 +228,7 @@ TEST(FormatAgreement, WhereTheFastPathsHandOver) {
 // with the same exceptions.
 TEST(FormatAgreement, NonCanonicalEncodings) {
   auto& random = random_bits();
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 3000; i += sweep_stride()) {
     const std::uint64_t low = random() & ~extended_integer_bit;
     const bool sign = (random() & 1) != 0;
     const auto exponent = static_cast<std::uint16_t>(random() % 32768);

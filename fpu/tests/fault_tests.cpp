@@ -21,21 +21,44 @@ TEST(ProcessorFault, WriteThroughNullStopsWith216) {
               report_of(216));
 }
 
-// Where the processor traps it, an integer division by zero stops the run
-// with 200. Where it does not (64-bit ARM), the division gives 0 and the
-// run goes on: there is no fault to report.
-TEST(ProcessorFault, IntegerDivisionByZero) {
-  if (integer_division_by_zero_traps) {
-    EXPECT_EXIT((start_run(), divide(1, 0)), ExitedWithCode(200),
-                report_of(200));
-    return;
-  }
-  std::printf(
-      "This processor does not trap an integer division by zero: the "
-      "division gives 0 and the run goes on, so there is no stop with 200 "
-      "to check; checked instead that it gives 0 without a report.\n");
-  EXPECT_EXIT((start_run(), std::exit(static_cast<int>(divide(1, 0)))),
+// Where an integer division by zero does not trap, it gives a quotient and
+// the run goes on with no report: `want`, or any where the processor leaves
+// the quotient undefined (`defined` false). Says what was checked.
+void expect_division_goes_on(const char* outcome, bool defined,
+                             unsigned want) {
+  std::printf("On this processor an integer division by zero %s, and the "
+              "run goes on: checked that it reports nothing%s.\n",
+              outcome, defined ? ", and the quotient" : "");
+  const auto right = [defined, want](unsigned quotient) {
+    return !defined || quotient == want;
+  };
+  EXPECT_EXIT((start_run(), std::exit(right(divide(7, 0)) ? 0 : 1)),
               ExitedWithCode(0), ::testing::MakeMatcher(new NoReportMatcher));
+}
+
+// An integer division by zero does what the processor makes of it: a trap,
+// which stops the run with 200 (x86, IBM Z), or a quotient and no fault: 0
+// on 64-bit ARM, every bit set on RISC-V, and on PowerPC whatever the
+// machine gives, which the processor leaves undefined. (The calculator
+// divides no integer by zero: its own division is the extended
+// arithmetic's.)
+TEST(ProcessorFault, IntegerDivisionByZero) {
+  switch (integer_division_by_zero) {
+    case ZeroDivisor::traps:
+      EXPECT_EXIT((start_run(), divide(7, 0)), ExitedWithCode(200),
+                  report_of(200));
+      return;
+    case ZeroDivisor::gives_zero:
+      expect_division_goes_on("gives 0", true, 0);
+      return;
+    case ZeroDivisor::gives_all_ones:
+      expect_division_goes_on("gives 0xFFFFFFFF", true, 0xFFFFFFFF);
+      return;
+    case ZeroDivisor::undefined:
+      expect_division_goes_on("gives a quotient it leaves undefined", false,
+                              0);
+      return;
+  }
 }
 
 TEST(ProcessorFault, IllegalInstructionStopsWith216) {

@@ -1,5 +1,6 @@
 // The processor's own faulting instructions, for the tests of the handler:
-// one implementation per processor (x86/, aarch64/), chosen by the build.
+// one implementation per processor (fpu/tests/<processor>/), chosen by the
+// build.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +13,21 @@ void write_through_null();
 // An unsigned integer division by the processor's own instruction.
 unsigned divide(unsigned dividend, unsigned divisor);
 
-// Whether that division traps on a zero divisor. It does on x86; on 64-bit
-// ARM it gives 0 and the program goes on.
-extern const bool integer_division_by_zero_traps;
+// What that division does with a zero divisor.
+enum class ZeroDivisor {
+  traps,           // a fault, which stops the run with 200 (x86, IBM Z)
+  gives_zero,      // the quotient 0, and the program goes on (64-bit ARM)
+  gives_all_ones,  // the quotient 0xFFFFFFFF, and it goes on (RISC-V)
+  undefined,       // a quotient the processor does not define, and it
+                   // goes on (PowerPC)
+};
+extern const ZeroDivisor integer_division_by_zero;
 
 // An instruction the processor does not have.
 void illegal_instruction();
 
 // The 16 bytes of a prefetch instruction, which the filter lets the thread
-// retry; null where a prefetch never faults (64-bit ARM).
+// retry; null where a prefetch never faults (every processor but x86).
 extern const unsigned char* const faulting_prefetch;
 
 // The 16 bytes of a plain store, a fault of which stops the run.

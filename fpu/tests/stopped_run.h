@@ -18,10 +18,17 @@
 
 // Inlined into the test, whose record ends the stopped run's stack: a
 // fault in a routine that keeps no record of its own (a leaf) is reported
-// from the test's.
+// from the test's, whose return address is then the first backtrace line.
+// The run's stack therefore ends above that return address too, which some
+// processors keep in the caller's frame.
 [[gnu::always_inline]] inline void start_run() {
-  platform::mark_run_stack_top(
-      frame_model::record_end(frame_model::current_frame()));
+  const Frame test = frame_model::current_frame();
+  const std::uintptr_t return_end =
+      frame_model::return_slot(test, frame_model::caller_frame()) +
+      sizeof(std::uintptr_t);
+  const std::uintptr_t record_end = frame_model::record_end(test);
+  platform::mark_run_stack_top(return_end > record_end ? return_end
+                                                       : record_end);
   install_exception_filter();
   initialise_runtime();
   report_out.handle =

@@ -23,6 +23,9 @@ constexpr std::ptrdiff_t return_offset = 8;
 // a multiple of 16 above it.
 constexpr std::uintptr_t frame_alignment = 16;
 
+// The least a routine takes of the stack: its record.
+constexpr std::uintptr_t minimum_frame = 16;
+
 [[gnu::always_inline]] inline std::uintptr_t current_frame() {
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }

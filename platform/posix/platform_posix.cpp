@@ -1,5 +1,6 @@
-// POSIX implementation of the platform interface (Linux on x86-64 and
-// 64-bit ARM; what differs by processor is in processor_<arch>.cpp).
+// POSIX implementation of the platform interface (Linux on x86-64, 64-bit
+// ARM, RISC-V, PowerPC and IBM Z; what differs by processor is in
+// processor_<arch>.cpp).
 //
 // Standard handles are the descriptors 0, 1 and 2. Reads and writes are
 // retried when a signal interrupts them, and wait when a non-blocking
@@ -389,6 +390,12 @@ void on_fault_signal(int signal, siginfo_t* info, void* raw_context) {
   }
   FaultContext fault;
   processor::read_registers(context, fault);
+  // An illegal instruction and an arithmetic fault name the faulting
+  // instruction in the signal itself; the saved context of some processors
+  // has already moved past it (IBM Z), where other faults leave it at it.
+  if (signal == SIGILL || signal == SIGFPE) {
+    fault.instruction_pointer = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  }
   fault.exception_code =
       exception_code(signal, *info, context, fault.stack_pointer);
   fault.stack_segment = flat_stack_segment;

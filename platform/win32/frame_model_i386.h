@@ -23,6 +23,9 @@ constexpr std::ptrdiff_t return_offset = 4;
 // Windows keeps the stack on a 4-byte boundary only.
 constexpr std::uintptr_t frame_alignment = 4;
 
+// The least a routine takes of the stack: its return address and its record.
+constexpr std::uintptr_t minimum_frame = 8;
+
 [[gnu::always_inline]] inline std::uintptr_t current_frame() {
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }

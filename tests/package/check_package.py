@@ -177,10 +177,11 @@ def has_interpreter(path):
     data = contents(path)
     if data[:4] != b"\x7fELF" or data[4] != 2:  # 64-bit ELF only
         return True
-    phoff, = struct.unpack_from("<Q", data, 0x20)
-    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
+    order = "<" if data[5] == 1 else ">"  # the processor's byte order
+    phoff, = struct.unpack_from(order + "Q", data, 0x20)
+    phentsize, phnum = struct.unpack_from(order + "HH", data, 0x36)
     program_interpreter = 3
-    return any(struct.unpack_from("<I", data, phoff + i * phentsize)[0]
+    return any(struct.unpack_from(order + "I", data, phoff + i * phentsize)[0]
                == program_interpreter for i in range(phnum))
 
 

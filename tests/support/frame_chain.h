@@ -50,6 +50,12 @@ class FrameChain {
     return reinterpret_cast<std::uintptr_t>(storage_) + sizeof storage_;
   }
 
+  // At or below every word of the chain (a record may lie below its
+  // frame).
+  std::uintptr_t bottom() const {
+    return reinterpret_cast<std::uintptr_t>(storage_);
+  }
+
  private:
   static constexpr std::ptrdiff_t word = sizeof(std::uintptr_t);
   // The words one frame holds, relative to it: its link, and a return

@@ -14,7 +14,7 @@ unsigned divide(unsigned dividend, unsigned divisor) {
 }
 
 // UDIV by zero gives zero; the processor has no such trap.
-const bool integer_division_by_zero_traps = false;
+const ZeroDivisor integer_division_by_zero = ZeroDivisor::gives_zero;
 
 // UDF #0, the permanently undefined instruction.
 void illegal_instruction() { asm volatile("udf #0"); }

@@ -63,15 +63,18 @@ TEST(BlockedFaultSignals, EveryFaultStillStopsWithItsOwnCode) {
 }
 
 // Bytes of stack left to the routine above its limit: room for its own
-// frame and a few calls, none for a report. The address sanitizer's own
-// runtime needs some 4 KiB more there (it runs at every call that does not
-// return, and when told of the stack switch); its build leaves it that.
+// frame and a dozen calls of a few words each beyond the least frame of
+// the processor (160 bytes on IBM Z), none for a report. The address
+// sanitizer's own runtime needs some 4 KiB more there (it runs at every
+// call that does not return, and when told of the stack switch); its build
+// leaves it that.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::size_t sanitizer_room = 4096;
 #else
 constexpr std::size_t sanitizer_room = 0;
 #endif
-constexpr std::size_t stack_room = 768 + sanitizer_room;
+constexpr std::size_t stack_room =
+    12 * (48 + frame_model::minimum_frame) + sanitizer_room;
 
 void (*routine_at_stack_end)() = nullptr;
 

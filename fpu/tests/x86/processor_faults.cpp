@@ -14,7 +14,8 @@ unsigned divide(unsigned dividend, unsigned divisor) {
   return quotient;
 }
 
-const bool integer_division_by_zero_traps = true;
+// DIV by zero raises the divide error.
+const ZeroDivisor integer_division_by_zero = ZeroDivisor::traps;
 
 void illegal_instruction() { asm volatile("ud2"); }
 

@@ -31,7 +31,6 @@ import os
 import re
 import shutil
 import stat
-import struct
 import subprocess
 import sys
 import tarfile

@@ -77,6 +77,31 @@ test-aarch64:
 	cmake --build --preset aarch64 -j $(JOBS)
 	ctest --preset aarch64 -j $(JOBS)
 
+# 32-bit x86 Linux: build/i386/calculator, static, on the x87 itself, and
+# the whole suite on the processor (cmake/x86-machine/run-tests: here where
+# this kernel runs 32-bit programs, else inside the x86 test machine).
+.PHONY: i386 test-i386 armhf test-armhf
+i386:
+	cmake --preset i386 >/dev/null
+	cmake --build --preset i386 -j $(JOBS) --target calculator
+
+test-i386:
+	cmake --preset i386 >/dev/null
+	cmake --build --preset i386 -j $(JOBS)
+	cmake/x86-machine/run-tests build/i386 --preset i386 -j $(JOBS)
+
+# 32-bit ARM Linux (armhf): build/armhf/calculator, static, on the software
+# unit with two-word 128-bit integers, and the whole suite under
+# qemu-arm-static.
+armhf:
+	cmake --preset armhf >/dev/null
+	cmake --build --preset armhf -j $(JOBS) --target calculator
+
+test-armhf:
+	cmake --preset armhf >/dev/null
+	cmake --build --preset armhf -j $(JOBS)
+	ctest --preset armhf -j $(JOBS)
+
 # The software extended arithmetic on this machine: build/soft/calculator,
 # and the whole suite on it.
 soft:

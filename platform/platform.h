@@ -104,7 +104,7 @@ struct FaultContext {
   std::uintptr_t instruction_pointer;
   std::uintptr_t stack_pointer;
   std::uintptr_t frame_pointer;  // the innermost frame record at the fault
-  std::uintptr_t link_register;  // 64-bit ARM: where a call returns to
+  std::uintptr_t link_register;  // ARM: where a call returns to
   std::uint32_t stack_segment;   // zero-extended selector
 };
 

@@ -151,7 +151,7 @@ TEST_F(Report, BacktraceStartsOnlyOnTheRunsStack) {
   FrameChain<3> chain;
   number_returns(chain);
   // The run's stack ends below the chain, and no frame is 0.
-  platform::mark_run_stack_top(chain.frame(0));
+  platform::mark_run_stack_top(chain.bottom());
   open(false);
   write_backtrace(report_out, chain.frame(0));
   write_backtrace(report_out, 0);

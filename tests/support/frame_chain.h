@@ -50,6 +50,11 @@ class FrameChain {
     return reinterpret_cast<std::uintptr_t>(storage_) + sizeof storage_;
   }
 
+  // At its lowest word (a record may lie below its frame: 32-bit ARM).
+  std::uintptr_t bottom() const {
+    return reinterpret_cast<std::uintptr_t>(storage_);
+  }
+
  private:
   static constexpr std::ptrdiff_t word = sizeof(std::uintptr_t);
   // The words one frame holds, relative to it: its link, and a return

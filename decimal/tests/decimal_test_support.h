@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -21,6 +22,29 @@
 #include "decimal/stepwise/stepwise.h"
 #include "fpu/extended.h"
 #include "tests/support/decimal_constants.h"
+
+// The random and sweeping cases a test runs: all of them on the processor
+// itself; one in CALCULATOR_EMULATED_SAMPLING under a user-mode emulator of
+// another processor (qemu-<processor>-static; the build sets it there),
+// where every case costs 10 to 50 times more. What such a build checks
+// that no other does is the same code compiled for its processor, and a
+// fault of word size, byte order or code generation shows alike in all the
+// cases; every case runs on x86-64, natively, on the x87, on the software
+// unit and on its two-word integers. Chosen cases (the tables, boundaries
+// and hand-overs) run whole everywhere. A sampling test says what it ran.
+#ifndef CALCULATOR_EMULATED_SAMPLING
+#define CALCULATOR_EMULATED_SAMPLING 1
+#endif
+constexpr int sampling_stride = CALCULATOR_EMULATED_SAMPLING;
+
+// How many of `all` random cases to run: all, or one in sampling_stride.
+inline int sampled_cases(int all) {
+  if (sampling_stride == 1) return all;
+  const int taken = all / sampling_stride;
+  std::printf("Under the emulator: %d of the %d random cases (all of them on "
+              "the processor itself).\n", taken, all);
+  return taken;
+}
 
 // Runs `stepwise` and then `fast`, each from clear flags; returns the flags
 // `fast` raised (and leaves them raised) and reports any difference in the

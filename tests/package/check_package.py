@@ -278,7 +278,14 @@ def check_deb(check, args, config):
               f"the Debian packages with (apt-get install dpkg-dev "
               f"debhelper)")
         return SKIPPED
-    out = build_debs(check, args, config)
+    out = os.environ.get("CALCULATOR_DEBS_MADE")
+    if out:
+        print(f"The packages were made before the suite by "
+              f"packaging/build-debs, in {out}: Debian's compilers run some "
+              f"40 times slower in the x86 test machine, where this suite "
+              f"runs (cmake/x86-machine/run-tests).")
+    else:
+        out = build_debs(check, args, config)
     if out is None:
         return None
     version = config["version"]

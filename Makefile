@@ -78,17 +78,32 @@ test-aarch64:
 	cmake --build --preset aarch64 -j $(JOBS)
 	ctest --preset aarch64 -j $(JOBS)
 
-# 64-bit RISC-V, 64-bit little-endian PowerPC and 64-bit IBM Z (big-endian)
+# 64-bit RISC-V, 64-bit little-endian PowerPC, 64-bit IBM Z (big-endian)
+# and 32-bit ARM (armhf, the software unit on two-word 128-bit integers)
 # Linux: build/<name>/calculator, static, and the whole suite under
 # qemu-<processor>-static, as for 64-bit ARM.
-riscv64 ppc64el s390x:
+.PHONY: riscv64 ppc64el s390x armhf i386
+.PHONY: test-riscv64 test-ppc64el test-s390x test-armhf test-i386
+riscv64 ppc64el s390x armhf:
 	cmake --preset $@ >/dev/null
 	cmake --build --preset $@ -j $(JOBS) --target calculator
 
-test-riscv64 test-ppc64el test-s390x: test-%:
+test-riscv64 test-ppc64el test-s390x test-armhf: test-%:
 	cmake --preset $* >/dev/null
 	cmake --build --preset $* -j $(JOBS)
 	ctest --preset $* -j $(JOBS)
+
+# 32-bit x86 Linux: build/i386/calculator, static, on the x87 itself, and
+# the whole suite on the processor (cmake/x86-machine/run-tests: here where
+# this kernel runs 32-bit programs, else inside the x86 test machine).
+i386:
+	cmake --preset i386 >/dev/null
+	cmake --build --preset i386 -j $(JOBS) --target calculator
+
+test-i386:
+	cmake --preset i386 >/dev/null
+	cmake --build --preset i386 -j $(JOBS)
+	cmake/x86-machine/run-tests build/i386 --preset i386 -j $(JOBS)
 
 # The software extended arithmetic on this machine: build/soft/calculator,
 # and the whole suite on it.

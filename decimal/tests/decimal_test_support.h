@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -23,6 +22,29 @@
 #include "decimal/stepwise/stepwise.h"
 #include "fpu/extended.h"
 #include "tests/support/decimal_constants.h"
+
+// The random and sweeping cases a test runs: all of them on the processor
+// itself; one in CALCULATOR_EMULATED_SAMPLING under a user-mode emulator of
+// another processor (qemu-<processor>-static; the build sets it there),
+// where every case costs 10 to 50 times more. What such a build checks
+// that no other does is the same code compiled for its processor, and a
+// fault of word size, byte order or code generation shows alike in all the
+// cases; every case runs on x86-64, natively, on the x87, on the software
+// unit and on its two-word integers. Chosen cases (the tables, boundaries
+// and hand-overs) run whole everywhere. A sampling test says what it ran.
+#ifndef CALCULATOR_EMULATED_SAMPLING
+#define CALCULATOR_EMULATED_SAMPLING 1
+#endif
+constexpr int sampling_stride = CALCULATOR_EMULATED_SAMPLING;
+
+// How many of `all` random cases to run: all, or one in sampling_stride.
+inline int sampled_cases(int all) {
+  if (sampling_stride == 1) return all;
+  const int taken = all / sampling_stride;
+  std::printf("Under the emulator: %d of the %d random cases (all of them on "
+              "the processor itself).\n", taken, all);
+  return taken;
+}
 
 // Runs `stepwise` and then `fast`, each from clear flags; returns the flags
 // `fast` raised (and leaves them raised) and reports any difference in the
@@ -135,26 +157,4 @@ inline ParsedReal parse(const std::string& text) {
   EXPECT_EQ(value_bytes(parsed.value), value_bytes(oracle.value))
       << "parse_real differs from the step-by-step form: \"" << text << '"';
   return parsed;
-}
-
-// The share of the longest sweeps of the formatting a run takes: each takes
-// every case, or one in n where CALCULATOR_SWEEP_STRIDE says n. The suites
-// that run under an emulator on RISC-V, PowerPC and IBM Z set it (their
-// test presets, CMakePresets.json), to spare the emulator's time: 64-bit
-// ARM's and the native suites sweep the same code whole, and formatting
-// takes values apart as integers, never reading memory as bytes (the
-// parsing, which assembles a token's bytes into words, is swept whole
-// everywhere). The first thinned sweep says so.
-inline int sweep_stride() {
-  static const int stride = [] {
-    const char* text = std::getenv("CALCULATOR_SWEEP_STRIDE");
-    const int n = text != nullptr ? std::atoi(text) : 1;
-    if (n <= 1) return 1;
-    std::printf("Left out: all but one in %d of the cases of the longest "
-                "formatting sweeps (CALCULATOR_SWEEP_STRIDE); the native "
-                "suites and 64-bit ARM's run them whole.\n",
-                n);
-    return n;
-  }();
-  return stride;
 }

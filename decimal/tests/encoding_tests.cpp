@@ -3,6 +3,8 @@
 // included, which it takes as invalid operands (a NaN) or as denormals.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,15 +65,22 @@ bool allowed_character(char c) {
 TEST(FormatBounds, EveryEncodingKindWidthAndDecimals) {
   const std::int32_t widths[] = {default_real_width, -32766, -1, 0, 1, 6,
                                  9, 16, 22, 25, 254, 255, 256, 300};
-  // A thinned sweep starts each width's decimals one further along.
-  const int stride = sweep_stride();
-  int start = 0;
-  for (const Extended value : awkward_values()) {
+  // Under the emulator every value takes one decimals in sampling_stride,
+  // a different one from value to value, so that all are met.
+  if (sampling_stride > 1) {
+    std::printf("Under the emulator: every value, kind and width with one "
+                "in %d of the decimals (all of them on the processor "
+                "itself).\n", sampling_stride);
+  }
+  const std::vector<Extended> values = awkward_values();
+  for (std::size_t index = 0; index < values.size(); ++index) {
+    const Extended value = values[index];
+    const auto first = static_cast<std::int32_t>(index % sampling_stride);
     for (const RealKind kind : all_kinds) {
       const std::int32_t max_length = real_kind_constants(kind).max_length;
       for (const std::int32_t width : widths) {
-        for (std::int32_t decimals = -20 + start++ % stride; decimals <= 40;
-             decimals += stride) {
+        for (std::int32_t decimals = -20 + first; decimals <= 40;
+             decimals += sampling_stride) {
           char text[max_real_text];
           const int length = format_real(value, kind, width, decimals, text);
           const std::int32_t minimum =

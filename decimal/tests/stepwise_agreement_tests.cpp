@@ -84,7 +84,8 @@ TEST(FormatAgreement, CalculatorResults) {
   auto& random = random_bits();
   std::uniform_int_distribution<int> digits(1, 17);
   std::uniform_int_distribution<int> exponents(-330, 330);
-  for (int i = 0; i < 15000; i += sweep_stride()) {
+  const int cases = sampled_cases(15000);
+  for (int i = 0; i < cases; ++i) {
     double operands[2];
     for (double& operand : operands) {
       std::string token = (random() & 1) ? "-" : "";
@@ -111,7 +112,8 @@ TEST(FormatAgreement, CalculatorResults) {
 TEST(FormatAgreement, EveryKindWidthAndDecimals) {
   auto& random = random_bits();
   const std::int32_t widths[] = {default_real_width, 0, 6, 9, 17, 22, 25, 40};
-  for (int i = 0; i < 30000; ++i) {
+  const int cases = sampled_cases(30000);
+  for (int i = 0; i < cases; ++i) {
     // Mostly magnitudes from 1e-40 to 1e40, some from the whole range.
     const Extended value = i % 8 == 0 ? random_extended(1, 32766)
                                       : random_extended(bias - 133, bias + 133);
@@ -207,14 +209,10 @@ std::vector<Extended> hand_over_values() {
   return values;
 }
 
-// A thinned sweep takes every value, each with some of the kinds.
 TEST(FormatAgreement, WhereTheFastPathsHandOver) {
-  const int stride = sweep_stride();
-  int start = 0;
   for (const Extended value : hand_over_values()) {
-    const int first_kind = start++ % stride;
     for (const Extended signed_value : {value, -value}) {
-      for (int kind = first_kind; kind < 6; kind += stride) {
+      for (int kind = 0; kind < 6; ++kind) {
         for (const std::int32_t decimals : {-1, 0, 3, 15, 30}) {
           format(signed_value, static_cast<RealKind>(kind), 6, decimals);
         }
@@ -228,7 +226,8 @@ TEST(FormatAgreement, WhereTheFastPathsHandOver) {
 // with the same exceptions.
 TEST(FormatAgreement, NonCanonicalEncodings) {
   auto& random = random_bits();
-  for (int i = 0; i < 3000; i += sweep_stride()) {
+  const int cases = sampled_cases(3000);
+  for (int i = 0; i < cases; ++i) {
     const std::uint64_t low = random() & ~extended_integer_bit;
     const bool sign = (random() & 1) != 0;
     const auto exponent = static_cast<std::uint16_t>(random() % 32768);
@@ -257,7 +256,8 @@ TEST(ParseAgreement, RandomTokens) {
   auto& random = random_bits();
   const char* signs[] = {"", "+", "-"};
   const char* exponent_signs[] = {"", "+", "-"};
-  for (int i = 0; i < 40000; ++i) {
+  const int cases = sampled_cases(40000);
+  for (int i = 0; i < cases; ++i) {
     std::string token = signs[random() % 3];
     const std::size_t whole = random() % 24;
     token += random_digits(whole);

@@ -10,13 +10,14 @@
 // A store through the null pointer.
 void write_through_null();
 
-// An unsigned integer division by the processor's own instruction.
+// An unsigned integer division by the processor's own instruction, or by
+// the run-time library's helper where it has none (32-bit ARM).
 unsigned divide(unsigned dividend, unsigned divisor);
 
 // What that division does with a zero divisor.
 enum class ZeroDivisor {
   traps,           // a fault, which stops the run with 200 (x86, IBM Z)
-  gives_zero,      // the quotient 0, and the program goes on (64-bit ARM)
+  gives_zero,      // the quotient 0, and the program goes on (ARM)
   gives_all_ones,  // the quotient 0xFFFFFFFF, and it goes on (RISC-V)
   undefined,       // a quotient the processor does not define, and it
                    // goes on (PowerPC)

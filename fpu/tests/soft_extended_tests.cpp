@@ -2,15 +2,19 @@
 // performs, on operands of every pair of classes and weighted toward the
 // edges, under the run's control word and with every exception masked.
 // Result bits and exception flags must be the same (soft_against_x87.h).
+// On an emulated x87, whose flags are not the processor's, it says so and
+// runs nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "fpu/fpu.h"
 #include "fpu/tests/edge_operands.h"
 #include "fpu/tests/soft_against_x87.h"
 #include "fpu/tests/unit_digest.h"
+#include "fpu/tests/x87_unit.h"
 
 namespace {
 
@@ -154,3 +158,23 @@ TEST(SoftExtended, Truncation) {
 }
 
 }  // namespace
+
+// CTest's code for a test that did not run (SKIP_RETURN_CODE).
+constexpr int not_run = 77;
+
+int main(int argc, char** argv) {
+  if (!x87_unit::keeps_the_processors_flags()) {
+    std::printf(
+        "Left out: this x87 sets no denormal-operand flag for a denormal "
+        "operand, as the processor does: it is an emulator's (qemu's, in "
+        "user mode or as a whole computer), whose flags differ from the "
+        "processor's in many operations and are no oracle for the software "
+        "unit. soft_digest_tests holds this build's software unit to the "
+        "x87's recorded digest instead; this test runs on the processor "
+        "itself (make test, make test-soft-two-word, make test-i386 where "
+        "the kernel runs 32-bit programs).\n");
+    return not_run;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -133,6 +133,17 @@ inline Result from_double(std::uint64_t bits, std::uint16_t control) {
   return r;
 }
 
+// Whether this x87 keeps its flags as the processor does, told by one of its
+// rules: loading a denormal double sets the denormal-operand flag. qemu's
+// x87, the user-mode emulator's and the whole emulated computer's alike,
+// leaves it unset (and sets others the processor leaves alone); the flags
+// of such a unit are no oracle.
+inline bool keeps_the_processors_flags() {
+  constexpr std::uint64_t smallest_denormal_double = 1;
+  return (from_double(smallest_denormal_double, all_masked_control).flags &
+          denormal_flag) != 0;
+}
+
 // FSTP to a double. With an unmasked exception nothing is stored: the
 // destination keeps `unstored`.
 struct Stored {

@@ -1,6 +1,5 @@
-// POSIX implementation of the platform interface (Linux on x86-64, 64-bit
-// ARM, RISC-V, PowerPC and IBM Z; what differs by processor is in
-// processor_<arch>.cpp).
+// POSIX implementation of the platform interface (Linux on every processor;
+// what differs by processor is in processor_<arch>.cpp).
 //
 // Standard handles are the descriptors 0, 1 and 2. Reads and writes are
 // retried when a signal interrupts them, and wait when a non-blocking

@@ -31,7 +31,6 @@ import os
 import re
 import shutil
 import stat
-import struct
 import subprocess
 import sys
 import tarfile
@@ -171,18 +170,14 @@ def check_install(check, args, config):
     check_dialogue(check, args, os.path.join(prefix, program))
 
 
-def has_interpreter(path):
+def has_interpreter(config, path):
     """True when the ELF program at `path` names a program interpreter (the
-    dynamic loader), that is, needs shared libraries at run time."""
-    data = contents(path)
-    if data[:4] != b"\x7fELF" or data[4] != 2:  # 64-bit ELF only
-        return True
-    order = "<" if data[5] == 1 else ">"  # the processor's byte order
-    phoff, = struct.unpack_from(order + "Q", data, 0x20)
-    phentsize, phnum = struct.unpack_from(order + "HH", data, 0x36)
-    program_interpreter = 3
-    return any(struct.unpack_from(order + "I", data, phoff + i * phentsize)[0]
-               == program_interpreter for i in range(phnum))
+    dynamic loader), that is, needs shared libraries at run time; read by
+    the target's own readelf, whatever its word size and byte order."""
+    headers = subprocess.run([config["readelf"], "-l", "--wide", path],
+                             capture_output=True, text=True,
+                             check=True).stdout
+    return re.search(r"^\s*INTERP\s", headers, re.MULTILINE) is not None
 
 
 def section_names(config, path):
@@ -283,7 +278,14 @@ def check_deb(check, args, config):
               f"the Debian packages with (apt-get install dpkg-dev "
               f"debhelper)")
         return SKIPPED
-    out = build_debs(check, args, config)
+    out = os.environ.get("CALCULATOR_DEBS_MADE")
+    if out:
+        print(f"The packages were made before the suite by "
+              f"packaging/build-debs, in {out}: Debian's compilers run some "
+              f"40 times slower in the x86 test machine, where this suite "
+              f"runs (cmake/x86-machine/run-tests).")
+    else:
+        out = build_debs(check, args, config)
     if out is None:
         return None
     version = config["version"]
@@ -327,7 +329,7 @@ def check_deb(check, args, config):
     path = os.path.join(tree, program)
     if not os.path.isfile(path):
         return None
-    check.that(not has_interpreter(path),
+    check.that(not has_interpreter(config, path),
                "the program is linked statically: nothing to depend on")
     sections = section_names(config, path)
     check.that(not {".symtab", ".debug_info", ".comment"} & sections,

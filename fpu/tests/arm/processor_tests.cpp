@@ -1,0 +1,60 @@
+// What the handler meets on 32-bit ARM instead of x86's features: no SSE
+// unit to probe, no prefetch instruction that faults; and the run-time
+// library's integer divisions, which give 0 for a zero divisor.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+
+#include "fpu/exception_filter.h"
+#include "fpu/fpu.h"
+
+namespace {
+
+TEST(Arm, NoSseUnit) {
+  has_sse = true;
+  detect_sse();
+  EXPECT_FALSE(has_sse);
+  EXPECT_FALSE(sse_probe_active);
+}
+
+// The bytes of an x86 prefetch are no prefetch here: a memory fault is
+// always a fault.
+TEST(Arm, NoFaultIsAPrefetch) {
+  unsigned char bytes[16];
+  std::memset(bytes, 0x90, sizeof bytes);
+  bytes[0] = 0x0F;
+  bytes[1] = 0x18;
+  EXPECT_FALSE(is_prefetch_instruction(reinterpret_cast<std::uintptr_t>(bytes)));
+  EXPECT_FALSE(is_prefetch_instruction(0));
+}
+
+// A value the compiler cannot see through: a division by zero is undefined
+// in C++, so the compiler may fold a visible one away (1 / d into d == 1,
+// q / d == 0 into d > q), and then no helper runs.
+template <typename Integer>
+Integer opaque(Integer value) {
+  asm volatile("" : "+r"(value));
+  return value;
+}
+
+template <typename Integer>
+Integer quotient(Integer dividend, Integer divisor) {
+  return opaque(static_cast<Integer>(opaque(dividend) / opaque(divisor)));
+}
+
+// Every helper the compiler divides with (32 and 64 bits, signed and
+// unsigned) gives 0 for a zero divisor and raises no signal: with SIGFPE's
+// default action a raise would end this test.
+TEST(Arm, DivisionHelpersGiveZeroForAZeroDivisor) {
+  std::signal(SIGFPE, SIG_DFL);
+  EXPECT_EQ(quotient<std::uint32_t>(7, 0), 0u);
+  EXPECT_EQ(quotient<std::int32_t>(-7, 0), 0);
+  EXPECT_EQ(quotient<std::uint64_t>(7, 0), 0u);
+  EXPECT_EQ(quotient<std::int64_t>(-7, 0), 0);
+  EXPECT_EQ(quotient<std::uint32_t>(7, 2), 3u);
+  EXPECT_EQ(quotient<std::int64_t>(-7, 2), -3);
+}
+
+}  // namespace

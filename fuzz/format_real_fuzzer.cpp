@@ -72,7 +72,7 @@ struct Call {
 long double noise(const Call& c, std::int32_t exponent) {
   const long double steps = std::abs(exponent) + 64;
   const long double lift =
-      c.kind == RealKind::single ? 0.0L : 1.01L * c.k->epsilon;
+      c.kind == RealKind::single ? 0.0L : 101.0L / 100 * c.k->epsilon;
   return steps * 0x1p-62L + lift;
 }
 
@@ -82,7 +82,7 @@ bool near_power_of_ten(long double magnitude, const RealKindConstants& k) {
   if (magnitude == 0.0L) return false;
   const auto nearest = static_cast<std::int32_t>(std::lround(std::log10(magnitude)));
   const long double ratio = scaled_down(magnitude, nearest);
-  return std::fabs(ratio - 1.0L) < 16.0L * k.epsilon + 1e-15L;
+  return std::fabs(ratio - 1.0L) < 16.0L * k.epsilon + 1.0L / 1e15L;
 }
 
 void check_fixed(const std::string& body, const Call& c) {

@@ -31,6 +31,10 @@ constexpr std::ptrdiff_t return_offset = -4;
 // call); fp lies 4 bytes below it at the entry.
 constexpr std::uintptr_t frame_alignment = 4;
 
+// The least a routine that calls another takes of the stack: the four
+// words of its record (fp, ip, lr, pc).
+constexpr std::uintptr_t minimum_frame = 16;
+
 [[gnu::always_inline]] inline std::uintptr_t current_frame() {
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }

@@ -1,34 +1,11 @@
-// What the handler meets on 32-bit ARM instead of x86's features: no SSE
-// unit to probe, no prefetch instruction that faults; and the run-time
-// library's integer divisions, which give 0 for a zero divisor.
+// What 32-bit ARM adds for the handler: the run-time library's integer
+// divisions, which give 0 for a zero divisor.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
-#include <cstring>
-
-#include "fpu/exception_filter.h"
-#include "fpu/fpu.h"
 
 namespace {
-
-TEST(Arm, NoSseUnit) {
-  has_sse = true;
-  detect_sse();
-  EXPECT_FALSE(has_sse);
-  EXPECT_FALSE(sse_probe_active);
-}
-
-// The bytes of an x86 prefetch are no prefetch here: a memory fault is
-// always a fault.
-TEST(Arm, NoFaultIsAPrefetch) {
-  unsigned char bytes[16];
-  std::memset(bytes, 0x90, sizeof bytes);
-  bytes[0] = 0x0F;
-  bytes[1] = 0x18;
-  EXPECT_FALSE(is_prefetch_instruction(reinterpret_cast<std::uintptr_t>(bytes)));
-  EXPECT_FALSE(is_prefetch_instruction(0));
-}
 
 // A value the compiler cannot see through: a division by zero is undefined
 // in C++, so the compiler may fold a visible one away (1 / d into d == 1,

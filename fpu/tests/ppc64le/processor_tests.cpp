@@ -1,36 +1,16 @@
-// What the handler meets on 64-bit PowerPC: no SSE unit to probe, no
-// prefetch instruction that faults, a diverted thread that starts on a
-// frame standing for the interrupted routine's, and a routine's global
+// What the handler meets on 64-bit PowerPC: a diverted thread that starts
+// on a frame standing for the interrupted routine's, and a routine's global
 // entry that finds its own address in r12.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ucontext.h>
 
-#include "fpu/exception_filter.h"
-#include "fpu/fpu.h"
 #include "platform/frame_model.h"
 #include "platform/posix/processor.h"
 
 namespace {
-
-TEST(Ppc64le, NoSseUnit) {
-  has_sse = true;
-  detect_sse();
-  EXPECT_FALSE(has_sse);
-  EXPECT_FALSE(sse_probe_active);
-}
-
-// The bytes of an x86 prefetch are no prefetch here: a memory fault is
-// always a fault.
-TEST(Ppc64le, NoFaultIsAPrefetch) {
-  unsigned char bytes[16];
-  std::memset(bytes, 0x90, sizeof bytes);
-  bytes[0] = 0x0F;
-  bytes[1] = 0x18;
-  EXPECT_FALSE(is_prefetch_instruction(reinterpret_cast<std::uintptr_t>(bytes)));
-  EXPECT_FALSE(is_prefetch_instruction(0));
-}
 
 constexpr std::uintptr_t fault_address = 0x00401234;
 

@@ -1,33 +1,13 @@
-// What the handler meets on 64-bit RISC-V: no SSE unit to probe, no
-// prefetch instruction that faults, and leaf routines whose record holds
-// their link alone, which the diversion of a fault completes.
+// What the handler meets on 64-bit RISC-V: leaf routines whose record
+// holds their link alone, which the diversion of a fault completes.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 
-#include "fpu/exception_filter.h"
-#include "fpu/fpu.h"
 #include "platform/frame_model.h"
+#include "platform/platform.h"
 
 namespace {
-
-TEST(Riscv64, NoSseUnit) {
-  has_sse = true;
-  detect_sse();
-  EXPECT_FALSE(has_sse);
-  EXPECT_FALSE(sse_probe_active);
-}
-
-// The bytes of an x86 prefetch are no prefetch here: a memory fault is
-// always a fault.
-TEST(Riscv64, NoFaultIsAPrefetch) {
-  unsigned char bytes[16];
-  std::memset(bytes, 0x90, sizeof bytes);
-  bytes[0] = 0x0F;
-  bytes[1] = 0x18;
-  EXPECT_FALSE(is_prefetch_instruction(reinterpret_cast<std::uintptr_t>(bytes)));
-  EXPECT_FALSE(is_prefetch_instruction(0));
-}
 
 constexpr std::uintptr_t fault_address = 0x00401234;
 constexpr std::uintptr_t return_into_caller = 0x00401100;

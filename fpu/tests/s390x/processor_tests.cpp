@@ -1,37 +1,16 @@
-// What the handler meets on 64-bit IBM Z: no SSE unit to probe, no prefetch
-// instruction that faults, a diverted thread that starts on a frame
-// standing for the interrupted routine's, and faults whose saved context
-// has moved past the faulting instruction.
+// What the handler meets on 64-bit IBM Z: a diverted thread that starts on
+// a frame standing for the interrupted routine's, and faults whose saved
+// context has moved past the faulting instruction.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 #include "calculator/report.h"
-#include "fpu/exception_filter.h"
-#include "fpu/fpu.h"
 #include "fpu/tests/stopped_run.h"
 #include "platform/frame_model.h"
 
 namespace {
-
-TEST(S390x, NoSseUnit) {
-  has_sse = true;
-  detect_sse();
-  EXPECT_FALSE(has_sse);
-  EXPECT_FALSE(sse_probe_active);
-}
-
-// The bytes of an x86 prefetch are no prefetch here: a memory fault is
-// always a fault.
-TEST(S390x, NoFaultIsAPrefetch) {
-  unsigned char bytes[16];
-  std::memset(bytes, 0x90, sizeof bytes);
-  bytes[0] = 0x0F;
-  bytes[1] = 0x18;
-  EXPECT_FALSE(is_prefetch_instruction(reinterpret_cast<std::uintptr_t>(bytes)));
-  EXPECT_FALSE(is_prefetch_instruction(0));
-}
 
 constexpr std::uintptr_t fault_address = 0x00401234;
 

@@ -1,7 +1,8 @@
-// What the handler meets on 64-bit ARM instead of x86's features: no SSE
-// unit to probe, and no prefetch instruction that faults.
+// What the handler meets on every processor but x86 instead of x86's
+// features: no SSE unit to probe, and no prefetch instruction that faults.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "fpu/exception_filter.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(Aarch64, NoSseUnit) {
+TEST(NoX86Features, NoSseUnit) {
   has_sse = true;
   detect_sse();
   EXPECT_FALSE(has_sse);
@@ -18,7 +19,7 @@ TEST(Aarch64, NoSseUnit) {
 
 // The bytes of an x86 prefetch are no prefetch here: a memory fault is
 // always a fault.
-TEST(Aarch64, NoFaultIsAPrefetch) {
+TEST(NoX86Features, NoFaultIsAPrefetch) {
   unsigned char bytes[16];
   std::memset(bytes, 0x90, sizeof bytes);
   bytes[0] = 0x0F;

@@ -2,9 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: all build run test debug test-debug asan test-asan fuzz win32 test-win32 \
-        aarch64 test-aarch64 soft test-soft soft-two-word test-soft-two-word \
-        riscv64 test-riscv64 ppc64el test-ppc64el s390x test-s390x \
-        bench clean
+        soft test-soft soft-two-word test-soft-two-word bench clean
 
 all: build
 
@@ -67,43 +65,41 @@ test-win32:
 	cmake --build --preset win32 -j $(JOBS)
 	cmake/wine/run-tests build/win32 --preset win32 -j $(JOBS)
 
-# 64-bit ARM Linux: build/aarch64/calculator, static, and the whole suite
-# under qemu-aarch64-static.
-aarch64:
-	cmake --preset aarch64 >/dev/null
-	cmake --build --preset aarch64 -j $(JOBS) --target calculator
+# Every architecture of the list (the homes arch/<name>/ that hold a facts
+# file; arch/README.md): make <name> cross-builds build/<name>/calculator,
+# static, with Debian's cross compilers for it, and make test-<name> builds
+# its whole suite and runs it, under the emulator its facts name, or on the
+# processor itself where they name none (i386), through the test runner
+# they name, if any. On the machine's own architecture both are the native
+# build: make build and make test.
+ARCHITECTURES := $(patsubst arch/%/facts,%,$(wildcard arch/*/facts))
+fact = $(shell sed -n 's/^$(2): *//p' arch/$(1)/facts)
+DEB_NATIVE := $(shell dpkg --print-architecture 2>/dev/null)
+CROSS := $(filter-out $(DEB_NATIVE),$(ARCHITECTURES))
 
-test-aarch64:
-	cmake --preset aarch64 >/dev/null
-	cmake --build --preset aarch64 -j $(JOBS)
-	ctest --preset aarch64 -j $(JOBS)
+.PHONY: $(ARCHITECTURES) $(addprefix test-,$(ARCHITECTURES))
+$(filter $(DEB_NATIVE),$(ARCHITECTURES)): build
+$(addprefix test-,$(filter $(DEB_NATIVE),$(ARCHITECTURES))): test
 
-# 64-bit RISC-V, 64-bit little-endian PowerPC, 64-bit IBM Z (big-endian)
-# and 32-bit ARM (armhf, the software unit on two-word 128-bit integers)
-# Linux: build/<name>/calculator, static, and the whole suite under
-# qemu-<processor>-static, as for 64-bit ARM.
-.PHONY: riscv64 ppc64el s390x armhf i386
-.PHONY: test-riscv64 test-ppc64el test-s390x test-armhf test-i386
-riscv64 ppc64el s390x armhf:
-	cmake --preset $@ >/dev/null
-	cmake --build --preset $@ -j $(JOBS) --target calculator
+cross_configure = cmake -S . -B build/$(1) --toolchain cmake/toolchain-linux.cmake \
+  -DCALCULATOR_CROSS=$(1) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
-test-riscv64 test-ppc64el test-s390x test-armhf: test-%:
-	cmake --preset $* >/dev/null
-	cmake --build --preset $* -j $(JOBS)
-	ctest --preset $* -j $(JOBS)
+$(CROSS):
+	$(call cross_configure,$@)
+	cmake --build build/$@ -j $(JOBS) --target calculator
 
-# 32-bit x86 Linux: build/i386/calculator, static, on the x87 itself, and
-# the whole suite on the processor (cmake/x86-machine/run-tests: here where
-# this kernel runs 32-bit programs, else inside the x86 test machine).
-i386:
-	cmake --preset i386 >/dev/null
-	cmake --build --preset i386 -j $(JOBS) --target calculator
+# CTest, or the runner an architecture's facts name (test-runner:), which
+# takes the build folder and then CTest's arguments.
+test_runner = $(if $(call fact,$(1),test-runner),$(call fact,$(1),test-runner) build/$(1),ctest)
 
-test-i386:
-	cmake --preset i386 >/dev/null
-	cmake --build --preset i386 -j $(JOBS)
-	cmake/x86-machine/run-tests build/i386 --preset i386 -j $(JOBS)
+# An emulated suite runs some 10 to 50 times slower than a native one, and
+# one in the x86 test machine more slowly still: a test may take minutes.
+CROSS_CTEST = --output-on-failure --no-tests=error --timeout 1800 -j $(JOBS)
+
+$(addprefix test-,$(CROSS)): test-%:
+	$(call cross_configure,$*)
+	cmake --build build/$* -j $(JOBS)
+	$(call test_runner,$*) --test-dir build/$* $(CROSS_CTEST)
 
 # The software extended arithmetic on this machine: build/soft/calculator,
 # and the whole suite on it.
@@ -136,9 +132,6 @@ test-soft-two-word:
 # package is calculator-<version>-win32.zip in build/win32/packages/.
 .PHONY: install package package-win32 release
 PREFIX ?= /usr/local
-# The architectures of the release: those debian/control names.
-DEB_ARCHITECTURES := $(shell sed -n 's/^Architecture: *//p' debian/control)
-DEB_NATIVE := $(shell dpkg --print-architecture 2>/dev/null)
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
@@ -162,7 +155,7 @@ package-win32:
 # same bytes from any folder at any time: every file time is the date of the
 # changelog's first entry (SOURCE_DATE_EPOCH, as dpkg sets it).
 release: package-win32
-	JOBS=$(JOBS) packaging/build-debs build/debian/release $(DEB_ARCHITECTURES)
+	JOBS=$(JOBS) packaging/build-debs build/debian/release $(ARCHITECTURES)
 	rm -rf dist
 	mkdir dist
 	cp build/debian/release/*.dsc build/debian/release/*.tar.xz \

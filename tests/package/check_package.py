@@ -14,7 +14,9 @@ deb: the source package and the build's architecture's packages, made by
     fields, files, a stripped static program with the code of the build
     under test, the copyright file, the symbols' package that names a
     report's address as the build's own program does, and lintian's verdict
-    on all of them.
+    on all of them; and the source package made again from a copy of the
+    tree outside git that holds what builds, tests and editors leave
+    behind, which must be the same bytes.
 zip: the Windows package: its files, and the program's version block,
     manifest and header time stamp.
 manual: the manual page, which groff renders without a warning.
@@ -270,6 +272,63 @@ def build_debs(check, args, config):
     return out if made.returncode == 0 else None
 
 
+# What builds, tests and editors leave in a tree, planted in one outside git:
+# none of it may enter the source package.
+LEFTOVERS = (
+    "build/release/CMakeCache.txt",  # a build of a preset
+    "dist/SHA256SUMS",  # a release
+    "obj-x86_64-linux-gnu/CMakeCache.txt",  # dh's build of the package
+    "tests/e2e/__pycache__/run_cases.cpython-311.pyc",  # the tests' Python
+    "tests/e2e/run_cases.pyc",
+    "calculator/dialogue.o",
+    "calculator/dialogue.cpp~",  # editors' backup, swap, autosave, lock
+    "calculator/.dialogue.cpp.swp",
+    "calculator/#dialogue.cpp#",
+    "calculator/.#dialogue.cpp",
+    "calculator/dialogue.cpp.orig",  # a merge's
+    "calculator/dialogue.cpp.rej",
+)
+
+
+def tar_members(path):
+    with tarfile.open(path) as archive:
+        return {member.name for member in archive}
+
+
+def check_source_from_copy(check, args, version, out):
+    """The source package made by packaging/build-debs from a tree outside
+    git (this tree's source package unpacked, as from a tarball) that holds
+    LEFTOVERS is the same bytes as the one made of this tree."""
+    copy = os.path.join(args.work, "copy", f"calculator-{version}")
+    common.fresh(os.path.dirname(copy))
+    subprocess.run(["dpkg-source", "-x",
+                    os.path.join(out, f"calculator_{version}.dsc"), copy],
+                   check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    for relative in LEFTOVERS:
+        path = os.path.join(copy, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("left behind\n")
+    made = os.path.join(args.work, "copy-packages")
+    log_path = os.path.join(args.work, "copy-build.log")
+    with open(log_path, "wb") as log:
+        done = subprocess.run([os.path.join(copy, "packaging", "build-debs"),
+                               made], stdout=log, stderr=subprocess.STDOUT)
+    name = f"calculator_{version}.tar.xz"
+    ours, theirs = os.path.join(out, name), os.path.join(made, name)
+    if done.returncode != 0 or not os.path.isfile(theirs):
+        check.that(False, f"packaging/build-debs made the source package of "
+                   f"a tree outside git (its output: {log_path})")
+        return
+    entered = sorted(tar_members(theirs) - tar_members(ours))
+    lost = sorted(tar_members(ours) - tar_members(theirs))
+    check.that(contents(ours) == contents(theirs),
+               f"the source package of a tree outside git holding what "
+               f"builds, tests and editors leave behind is this tree's, "
+               f"byte for byte (entered: {entered}; lost: {lost})")
+
+
 def check_deb(check, args, config):
     missing = [tool for tool in ("dpkg-buildpackage", "dh")
                if shutil.which(tool) is None]
@@ -305,6 +364,7 @@ def check_deb(check, args, config):
         return None
     epoch = common.source_date_epoch(config["source"])
     build_paths = [config["source"], config["build"], out]
+    check_source_from_copy(check, args, version, out)
 
     # 1. The program's package: its fields, files and program.
     field = deb_fields(main)

@@ -4,8 +4,8 @@ packages of this tree and the Windows .zip, each made into a fresh folder,
 its files listed and its program run through the worked dialogue (7, 2,
 "/" gives " 3.500").
 
-Usage: check_package.py install|deb|zip|manual --config BUILD/packaging.json
-           --work DIR [--emulator CMD [--wine]]
+Usage: check_package.py install|deb|zip|manual|examples
+           --config BUILD/packaging.json --work DIR [--emulator CMD [--wine]]
 
 install: cmake --install into a prefix: the program, the README, the
     licence and the manual (as text on Windows).
@@ -20,6 +20,10 @@ deb: the source package and the build's architecture's packages, made by
 zip: the Windows package: its files, and the program's version block,
     manifest and header time stamp.
 manual: the manual page, which groff renders without a warning.
+examples: what the README, the manual page and the Windows README show of
+    the program: its dialogue on a terminal, and the transcripts of its
+    runs, run and compared (report addresses aside, which move with the
+    compiler).
 The packages are checked for the same bytes in every build: every file's
 time is the changelog's date, and no file holds the source folder's path.
 
@@ -31,6 +35,7 @@ import gzip
 import io
 import os
 import re
+import shlex
 import shutil
 import stat
 import subprocess
@@ -43,7 +48,9 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "packaging"))
-from run_cases import (DIALOGUE, WORKED_INPUT, Program,  # noqa: E402
+from run_cases import (A_PROMPT, B_PROMPT, DIALOGUE,  # noqa: E402
+                       OPERATION_PROMPT, WORKED_INPUT, Program,
+                       pseudo_terminal_missing, run_terminal_session,
                        run_with_files)
 import common  # noqa: E402
 import pe_resources  # noqa: E402
@@ -51,6 +58,8 @@ import pe_resources  # noqa: E402
 SKIPPED = 77
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 MANUAL = os.path.join(SOURCE, "doc", "calculator.1")
+README = os.path.join(SOURCE, "README.md")
+WINDOWS_README = os.path.join(SOURCE, "packaging", "windows", "README.txt.in")
 
 
 class Check:
@@ -147,6 +156,204 @@ def check_reproducible(check, tree, times, date, build_paths):
             leaking.append(relative)
     check.that(not leaking, f"no file holds a build path (these do: "
                f"{leaking})")
+
+
+# ------------------------------------------------------------ examples
+#
+# What the documents show of the program is run and compared: a dialogue
+# on a terminal (the typed answers on the prompts' lines), and transcripts,
+# each command after "$ " and what it writes on the lines below it. The
+# report addresses a transcript shows are not compared: they are where the
+# compiler put the code, which differs between compilers (Debian 12's gcc 12
+# and Debian 13's gcc 14 lay out the same source differently). Every
+# address shown stands for the one this build writes in its place, and a
+# later command of the transcript that names it is run with that one. What
+# a lookup of it names is compared whole: the routines and the source lines
+# are the source's own, and a line added above them moves them.
+
+ADDRESS = re.compile(r"\$([0-9A-F]{8})")
+
+
+def markdown_blocks(path):
+    """The fenced code blocks of a Markdown file, each as its lines."""
+    blocks, block = [], None
+    for line in contents(path).decode().splitlines():
+        if line.startswith("```"):
+            if block is None:
+                block = []
+            else:
+                blocks.append(block)
+                block = None
+        elif block is not None:
+            block.append(line)
+    return blocks
+
+
+def manual_blocks(path):
+    """The unfilled blocks (.nf to .fi) of a manual page, as the text the
+    reader sees of them."""
+    escapes = (("\\(aq", "'"), ("\\(dq", '"'), ("\\-", "-"), ("\\e", "\\"))
+    blocks, block = [], None
+    for line in contents(path).decode().splitlines():
+        if line == ".nf":
+            block = []
+        elif line == ".fi" and block is not None:
+            blocks.append(block)
+            block = None
+        elif block is not None:
+            for escape, text in escapes:
+                line = line.replace(escape, text)
+            block.append(line)
+    return blocks
+
+
+def indented_blocks(path):
+    """The blocks of a plain text file indented by four spaces."""
+    blocks, block = [], []
+    for line in contents(path).decode().splitlines() + [""]:
+        if line.startswith("    "):
+            block.append(line[4:])
+        elif block:
+            blocks.append(block)
+            block = []
+    return blocks
+
+
+def transcript(block):
+    """The commands of a block and the lines each writes, or None when the
+    block holds no command."""
+    steps = []
+    for line in block:
+        if line.startswith("$ "):
+            steps.append((line[2:], []))
+        elif steps:
+            steps[-1][1].append(line)
+    return steps or None
+
+
+def is_terminal_dialogue(block):
+    return bool(block) and block[0].startswith(A_PROMPT.decode())
+
+
+def masked(text):
+    return ADDRESS.sub("$XXXXXXXX", text)
+
+
+def wrapper(folder, name, argv):
+    """An executable `name` in `folder` that runs `argv` with its
+    arguments."""
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, argv)) +
+                ' "$@"\n')
+    os.chmod(path, 0o755)
+
+
+def run_transcript(check, where, steps, folder, commands):
+    """Runs the commands of a transcript with bash in `folder`, each of
+    `commands` (name: argv) on the PATH, and compares what each writes on
+    standard output (CR LF read as a line end) with the lines shown."""
+    tools = os.path.join(folder, ".tools")
+    for name, argv in commands.items():
+        wrapper(tools, name, argv)
+    environment = dict(os.environ,
+                       PATH=tools + os.pathsep + os.environ["PATH"])
+    ours = {}  # a shown address: this build's in its place
+    for command, shown in steps:
+        command = re.sub(r"0x([0-9A-F]{8})",
+                         lambda m: "0x" + ours.get(m.group(1), m.group(1)),
+                         command)
+        try:
+            done = subprocess.run(["bash", "-c", command], cwd=folder,
+                                  env=environment, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=120)
+            out = done.stdout.replace(b"\r\n", b"\n").decode(
+                errors="replace")
+        except subprocess.TimeoutExpired:
+            out = "(no end within 120 s)"
+        wanted = "".join(line + "\n" for line in shown)
+        same = masked(out) == masked(wanted)
+        check.that(same, f"{where}: $ {command}" + (
+            "" if same else f"\n  shows   {wanted!r}\n  writes  {out!r}"))
+        if same:
+            ours.update(zip(ADDRESS.findall(wanted), ADDRESS.findall(out)))
+
+
+def check_terminal_dialogue(check, where, block, program):
+    """A dialogue as a terminal shows it: each prompt's line ends in the
+    answer typed there; the program's own lines follow, then one Enter ends
+    the run."""
+    missing = pseudo_terminal_missing()
+    if missing:
+        check.leave_out(f"{where}: the dialogue on a terminal ({missing})")
+        return
+    prompts = (A_PROMPT, B_PROMPT, OPERATION_PROMPT)
+    steps, awaited = [], b""
+    for line in (text.encode() for text in block):
+        prompt = next((p for p in prompts if line.startswith(p)), None)
+        if prompt is not None and not awaited:
+            steps.append((prompt, line[len(prompt):] + b"{enter}"))
+        else:
+            awaited += line + b"\r\n"
+    steps.append((awaited, b"{enter}"))
+    code, screen = run_terminal_session(program, steps, b"")
+    # Echoed, Enter moves to the next line; the program ends its own lines
+    # with CR LF.
+    shown = "\n".join(block) + "\n\n"
+    seen = screen.replace(b"\r\n", b"\n").decode(errors="replace")
+    same = code == 0 and seen == shown
+    check.that(same, f"{where}: the dialogue on a terminal" + (
+        "" if same else f" (exit {code}, screen {seen!r})"))
+
+
+def document_examples(check, name, blocks, program, folder):
+    """The dialogues and transcripts of the program alone in `blocks`; a
+    transcript of other tools must be one that a package check runs (the
+    lookups of a report's addresses in the symbols' package and in the
+    Windows program)."""
+    for number, block in enumerate(blocks, 1):
+        where = f"{name}, block {number}"
+        steps = transcript(block)
+        if is_terminal_dialogue(block):
+            check_terminal_dialogue(check, where, block, program)
+        elif steps and all(command.startswith("printf ")
+                           for command, _ in steps):
+            place = common.fresh(os.path.join(folder, f"{name}-{number}"))
+            wrapper(place, os.path.join("build", "release", "calculator"),
+                    program.argv)
+            run_transcript(check, where, steps, place,
+                           {"calculator": program.argv})
+        elif steps:
+            check.that(any(lookup_block(block, key) for key in
+                           ("deb", "zip")),
+                       f"{where}: a transcript of other tools, which "
+                       f"package_deb or package_zip runs ({block[0]})")
+
+
+def lookup_block(block, key):
+    """Whether `block` is the lookup of a report's addresses that the
+    package check `key` runs: in the symbols' package (deb) or in the
+    Windows program (zip)."""
+    text = "\n".join(block)
+    return {"deb": "$ dpkg-deb -x calculator-dbgsym_" in text,
+            "zip": "i686-w64-mingw32-addr2line" in text}[key]
+
+
+def readme_lookup(key):
+    """The transcript of the README's lookup that the package check `key`
+    runs."""
+    return next(transcript(block) for block in markdown_blocks(README)
+                if lookup_block(block, key))
+
+
+def check_examples(check, args, config):
+    program = Program(os.path.join(config["build"], "calculator"),
+                      args.emulator, args.wine)
+    for name, blocks in (("README.md", markdown_blocks(README)),
+                         ("calculator.1", manual_blocks(MANUAL)),
+                         ("README.txt", indented_blocks(WINDOWS_README))):
+        document_examples(check, name, blocks, program, args.work)
 
 
 def check_install(check, args, config):
@@ -329,6 +536,21 @@ def check_source_from_copy(check, args, version, out):
                f"byte for byte (entered: {entered}; lost: {lost})")
 
 
+def check_readme_lookup(check, args, config, program, packages):
+    """The README's lookup of a report's addresses in the symbols' package,
+    run as it stands with these packages: the amd64 package's, which it
+    shows."""
+    if config["deb_architecture"] != "amd64":
+        print(f"The README's lookup in the symbols' package is of the amd64 "
+              f"package; this build makes {config['deb_architecture']}'s.")
+        return
+    folder = common.fresh(os.path.join(args.work, "readme-lookup"))
+    for package in packages:
+        os.symlink(package, os.path.join(folder, os.path.basename(package)))
+    run_transcript(check, "README.md", readme_lookup("deb"), folder,
+                   {"calculator": Program(program, args.emulator).argv})
+
+
 def check_deb(check, args, config):
     missing = [tool for tool in ("dpkg-buildpackage", "dh")
                if shutil.which(tool) is None]
@@ -438,6 +660,7 @@ def check_deb(check, args, config):
         check.that(False, f"a report address ({address}) to look up")
     check_reproducible(check, debug_tree, deb_times(debug), epoch,
                        build_paths)
+    check_readme_lookup(check, args, config, path, [main, debug])
 
     # 3. Debian's own checker on the source package and the packages,
     # errors and warnings alike (overrides that carry their reason are not
@@ -538,7 +761,8 @@ def check_manual(check, _args, _config):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["install", "deb", "zip", "manual"])
+    parser.add_argument("what", choices=["install", "deb", "zip", "manual",
+                                         "examples"])
     parser.add_argument("--config", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--emulator", default="")
@@ -548,7 +772,8 @@ def main():
     config = common.load_config(args.config)
     check = Check()
     status = {"install": check_install, "deb": check_deb, "zip": check_zip,
-              "manual": check_manual}[args.what](check, args, config)
+              "manual": check_manual, "examples": check_examples,
+              }[args.what](check, args, config)
     print(f"{len(check.failures)} failed")
     if check.failures:
         return 1

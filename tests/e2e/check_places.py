@@ -89,8 +89,18 @@ STOPS = (
 )
 
 DELIVERY = "deliver_pending_exception"
-# The entry's trampoline, in the processor's assembly language.
+# The entry's trampoline, in the processor's assembly language, and its
+# routine.
 ENTRY = "calculator/enter_with_null_frame_"
+ENTRY_ROUTINE = "enter_with_null_frame"
+
+
+def outer_routine(place):
+    """The routine, not inlined, that holds a stop's error address: the
+    dialogue, or the conversion where a number overflows while it is read.
+    (A map of the program's routines names it; its backtrace's address
+    lies in ENTRY_ROUTINE.)"""
+    return "run_dialogue" if place.fragments else "parse_real"
 
 # ------------------------------------------------------------ the source
 
@@ -194,8 +204,9 @@ def check_check(source, places, stop):
     line = source.step_line(stop.fragments)
     dialogue = [p for p in places if p.path == DIALOGUE]
     if not dialogue or dialogue[-1] is not places[-1] or \
-            dialogue[-1].line != line:
-        return f"names {places}, not {DIALOGUE}:{line}"
+            dialogue[-1].line != line or \
+            not is_routine(places[-1].function, outer_routine(stop)):
+        return f"names {places}, not {DIALOGUE}:{line} in run_dialogue"
     helper = source.body(DIALOGUE, f" {stop.helper}(")
     # Line 0: code of the helper that is of no line (a compiler's own).
     if any(p.line not in helper and p.line != 0 for p in dialogue[:-1]):
@@ -229,13 +240,14 @@ def check_delivery(source, places, stop):
     if stop.fragments:
         line = source.step_line(stop.fragments)
         if point is not places[-1] or point.path != DIALOGUE or \
-                point.line != line:
+                point.line != line or \
+                not is_routine(point.function, outer_routine(stop)):
             return (f"names {places}, not the delivery point at "
                     f"{DIALOGUE}:{line}")
         return None
     if point is None or not point.path.startswith("decimal/") or \
             not source.holds(point.path, point.line, DELIVERY + "(") or \
-            not is_routine(places[-1].function, "parse_real"):
+            not is_routine(places[-1].function, outer_routine(stop)):
         return (f"names {places}, not a delivery point of the conversion "
                 f"in parse_real")
     return None

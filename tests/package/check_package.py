@@ -17,8 +17,10 @@ deb: the source package and the build's architecture's packages, made by
     on all of them; and the source package made again from a copy of the
     tree outside git that holds what builds, tests and editors leave
     behind, which must be the same bytes.
-zip: the Windows package: its files, and the program's version block,
-    manifest and header time stamp.
+zip: the Windows package: its files, the program's version block,
+    manifest and header time stamp, the map of its routines (routines.txt)
+    against the reports of e2e_places' stops and the Windows README's
+    example, and the README's lookup with mingw-w64's addr2line.
 manual: the manual page, which groff renders without a warning.
 examples: what the README, the manual page and the Windows README show of
     the program: its dialogue on a terminal, and the transcripts of its
@@ -41,6 +43,7 @@ import stat
 import subprocess
 import sys
 import tarfile
+import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -52,6 +55,7 @@ from run_cases import (A_PROMPT, B_PROMPT, DIALOGUE,  # noqa: E402
                        OPERATION_PROMPT, WORKED_INPUT, Program,
                        pseudo_terminal_missing, run_terminal_session,
                        run_with_files)
+import check_places  # noqa: E402
 import common  # noqa: E402
 import pe_resources  # noqa: E402
 
@@ -241,12 +245,14 @@ def masked(text):
 
 def wrapper(folder, name, argv):
     """An executable `name` in `folder` that runs `argv` with its
-    arguments."""
+    arguments, on this process's PATH (where a program `argv` starts finds
+    the real one of the same name, such as Wine's runner its `wine`)."""
     path = os.path.join(folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, argv)) +
-                ' "$@"\n')
+        f.write(f"#!/bin/sh\nPATH={shlex.quote(os.environ['PATH'])}\n"
+                f"export PATH\nexec {' '.join(map(shlex.quote, argv))} "
+                f'"$@"\n')
     os.chmod(path, 0o755)
 
 
@@ -264,14 +270,19 @@ def run_transcript(check, where, steps, folder, commands):
         command = re.sub(r"0x([0-9A-F]{8})",
                          lambda m: "0x" + ours.get(m.group(1), m.group(1)),
                          command)
-        try:
-            done = subprocess.run(["bash", "-c", command], cwd=folder,
-                                  env=environment, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=120)
-            out = done.stdout.replace(b"\r\n", b"\n").decode(
-                errors="replace")
-        except subprocess.TimeoutExpired:
-            out = "(no end within 120 s)"
+        # Into a file: a server a command leaves running (Wine's) would
+        # hold a pipe open.
+        with tempfile.TemporaryFile() as output:
+            try:
+                subprocess.run(["bash", "-c", command], cwd=folder,
+                               env=environment, stdin=subprocess.DEVNULL,
+                               stdout=output, stderr=subprocess.DEVNULL,
+                               timeout=120)
+                output.seek(0)
+                out = output.read().replace(b"\r\n", b"\n").decode(
+                    errors="replace")
+            except subprocess.TimeoutExpired:
+                out = "(no end within 120 s)"
         wanted = "".join(line + "\n" for line in shown)
         same = masked(out) == masked(wanted)
         check.that(same, f"{where}: $ {command}" + (
@@ -364,6 +375,7 @@ def check_install(check, args, config):
         program, readme, license_text, manual = \
             "calculator.exe", "README.txt", "LICENSE.txt", "calculator.txt"
         readme_text = windows_readme(config["version"])
+        others = ["routines.txt"]
     else:
         doc = os.path.join("share", "doc", "calculator")
         program = os.path.join("bin", "calculator")
@@ -371,7 +383,9 @@ def check_install(check, args, config):
         license_text = os.path.join(doc, "LICENSE")
         manual = os.path.join("share", "man", "man1", "calculator.1")
         readme_text = contents(os.path.join(SOURCE, "README.md"))
-    check_files(check, prefix, [program, readme, license_text, manual])
+        others = []
+    check_files(check, prefix,
+                [program, readme, license_text, manual] + others)
     check_documents(check, prefix, readme, license_text, readme_text)
     manual_text = contents(os.path.join(prefix, manual)) \
         if os.path.isfile(os.path.join(prefix, manual)) else b""
@@ -697,7 +711,8 @@ def check_zip(check, args, config):
     check_files(check, tree, [
         program, os.path.join(folder, "README.txt"),
         os.path.join(folder, "LICENSE.txt"),
-        os.path.join(folder, "calculator.txt")])
+        os.path.join(folder, "calculator.txt"),
+        os.path.join(folder, "routines.txt")])
     check_documents(check, os.path.join(tree, folder), "README.txt",
                     "LICENSE.txt", windows_readme(config["version"]))
     # A zip entry's time counts seconds in twos.
@@ -712,6 +727,81 @@ def check_zip(check, args, config):
     check_windows_program(check, config, contents(path))
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
     check_dialogue(check, args, path)
+    check_routines(check, args, os.path.join(tree, folder))
+    run_transcript(check, "README.md", readme_lookup("zip"),
+                   os.path.join(tree, folder),
+                   {"wine": shlex.split(args.emulator)})
+
+
+ROUTINE_LINE = re.compile(r"([0-9A-F]{8}) ([0-9A-F]{8}) (.+)")
+
+
+def map_lines(lines):
+    """The routines of the lines of a map: (first, last, name)."""
+    return [(int(m.group(1), 16), int(m.group(2), 16), m.group(3))
+            for m in map(ROUTINE_LINE.fullmatch, lines) if m]
+
+
+def routine_at(routines, address):
+    return next((name for first, last, name in routines
+                 if first <= int(address, 16) <= last), None)
+
+
+def names_routine(name, routine):
+    return name is not None and (name == routine or
+                                 check_places.is_routine(name, routine))
+
+
+def report_addresses(args, program, data):
+    """The addresses of the report of a run of `program` on `data`, the
+    error address first, or []."""
+    _, out = run_with_files(Program(program, args.emulator, args.wine), data)
+    report = check_places.REPORT.search(out)
+    return ADDRESS.findall(report.group(0).decode()) if report else []
+
+
+def check_routines(check, args, folder):
+    """routines.txt, the map of the routines for a user without addr2line:
+    plain text with CR LF line ends, its routines in the order of their
+    addresses, and in it the report addresses of every stop of e2e_places
+    lie in the routine e2e_places finds them in; and the worked example of
+    the README beside it."""
+    path = os.path.join(folder, "routines.txt")
+    text = contents(path) if os.path.isfile(path) else b""
+    lines = text.decode(errors="replace").split("\r\n")
+    routines = map_lines(lines)
+    check.that(text.endswith(b"\r\n") and b"\n" not in
+               text.replace(b"\r\n", b"") and len(routines) > 100,
+               f"routines.txt lists the routines, with CR LF line ends "
+               f"({len(routines)} routines)")
+    check.that(all(first <= last < following for (first, last, _), (
+        following, _, _) in zip(routines, routines[1:])),
+        "routines.txt: the routines in the order of their addresses, "
+        "none overlapping another")
+    program = os.path.join(folder, "calculator.exe")
+    for name, data, _, place in check_places.STOPS:
+        addresses = report_addresses(args, program, data)
+        found = [routine_at(routines, address) for address in addresses]
+        wanted = [check_places.outer_routine(place),
+                  check_places.ENTRY_ROUTINE]
+        check.that(len(found) == 3 and
+                   names_routine(found[0], wanted[0]) and
+                   found[1] == found[0] and
+                   names_routine(found[2], wanted[1]),
+                   f"routines.txt: the report of {name} lies in {wanted[0]} "
+                   f"and returns into {wanted[1]} ({addresses}: {found})")
+    # The README's example: the routines its map lines give its report's
+    # addresses are those the map gives this program's report's.
+    blocks = indented_blocks(WINDOWS_README)
+    shown = next((ADDRESS.findall("\n".join(block)) for block in blocks
+                  if block[0].startswith("Runtime error ")), [])
+    excerpt = map_lines(line for block in blocks for line in block)
+    ours = report_addresses(args, program, b"x\r\n")
+    check.that(len(shown) == len(ours) == 3 and [
+        routine_at(excerpt, address) for address in shown] == [
+        routine_at(routines, address) for address in ours],
+        f"README.txt: its report and lines of routines.txt name the "
+        f"routines of this program's report ({shown}, {ours})")
 
 
 def check_windows_program(check, config, data):

@@ -59,7 +59,8 @@ foreach(line IN LISTS symbols)
 endforeach()
 list(APPEND starts ${code_end})
 
-string(CONCAT text "calculator ${VERSION} for Windows: the routines of calculator.exe\n"
+string(CONCAT text
+       "calculator ${VERSION} for Windows: the routines of calculator.exe\n"
        "\n"
        "Each line: the first and the last address of a routine's code, and\n"
        "the routine. A report's address lies in the routine whose two\n"

@@ -89,10 +89,10 @@ STOPS = (
 )
 
 DELIVERY = "deliver_pending_exception"
-# The entry's trampoline, in the processor's assembly language, and its
-# routine.
-ENTRY = "calculator/enter_with_null_frame_"
-ENTRY_ROUTINE = "enter_with_null_frame"
+# The entry that calls the dialogue, in the processor's assembly language,
+# in its home: arch/<name>/entry.S; and its routine.
+ENTRY = re.compile(r"arch/[a-z0-9]+/entry\.S$")
+ENTRY_ROUTINE = "call_outermost"
 
 
 def outer_routine(place):
@@ -254,8 +254,8 @@ def check_delivery(source, places, stop):
 
 
 def check_entry(places):
-    if not places or not places[0].path.startswith(ENTRY):
-        return f"names {places}, not the process entry ({ENTRY}<arch>.S)"
+    if not places or not ENTRY.search(places[0].path):
+        return f"names {places}, not the process entry (arch/<name>/entry.S)"
     return None
 
 

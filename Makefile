@@ -19,10 +19,13 @@ configure = cmake --preset $(1) $(2) >/dev/null || \
 # calculator needs only the compiler and CMake; `make test` turns them on in
 # the same folder, and from then on these still build only the program.
 configure_program = $(call configure,$(1),$(if $(wildcard build/$(1)/CMakeCache.txt),,-DCALCULATOR_TESTS=OFF))
-# After a suite, why each test that did not run was left out.
+# CTest's results of a build's suite, from which print_left_out.py shows,
+# after the suite, why each test that did not run was left out.
+results = --output-junit $(CURDIR)/build/$(1)/Testing/results.xml
 left_out = python3 tests/print_left_out.py build/$(1)
 # $(call suite,PRESET): the suite of a preset's build, then what it left out.
-suite = status=0; ctest --preset $(1) -j $(JOBS) || status=$$?; \
+suite = rm -f build/$(1)/Testing/results.xml; status=0; \
+  ctest --preset $(1) -j $(JOBS) $(call results,$(1)) || status=$$?; \
   $(call left_out,$(1)); exit $$status
 
 # The program alone.
@@ -77,8 +80,10 @@ win32:
 test-win32:
 	@$(call configure,win32)
 	cmake --build --preset win32 -j $(JOBS)
-	@status=0; cmake/wine/run-tests build/win32 --preset win32 -j $(JOBS) || \
-	  status=$$?; $(call left_out,win32); exit $$status
+	@rm -f build/win32/Testing/results.xml; status=0; \
+	  cmake/wine/run-tests build/win32 --preset win32 -j $(JOBS) \
+	    $(call results,win32) || status=$$?; \
+	  $(call left_out,win32); exit $$status
 
 # Every architecture of the list (the homes arch/<name>/ that hold a facts
 # file; arch/README.md): make <name> cross-builds build/<name>/calculator,
@@ -115,8 +120,10 @@ CROSS_CTEST = --output-on-failure --no-tests=error --timeout 1800 -j $(JOBS)
 $(addprefix test-,$(CROSS)): test-%:
 	@$(call cross_configure,$*)
 	cmake --build build/$* -j $(JOBS)
-	@status=0; $(call test_runner,$*) --test-dir build/$* $(CROSS_CTEST) || \
-	  status=$$?; $(call left_out,$*); exit $$status
+	@rm -f build/$*/Testing/results.xml; status=0; \
+	  $(call test_runner,$*) --test-dir build/$* $(CROSS_CTEST) \
+	    $(call results,$*) || status=$$?; \
+	  $(call left_out,$*); exit $$status
 
 # The software extended arithmetic on this machine: build/soft/calculator,
 # and the whole suite on it.

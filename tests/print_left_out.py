@@ -3,8 +3,8 @@
 
 CTest lists such tests (SKIP_RETURN_CODE) in its summary without their
 output; each says why in its output (a missing tool, a machine that cannot
-run it faithfully), which CTest keeps in Testing/Temporary/LastTest.log.
-This shows those lines on the screen.
+run it faithfully). The Makefile has CTest write its results as JUnit
+(BUILD_FOLDER/Testing/results.xml), and this shows those lines.
 
 Usage: print_left_out.py BUILD_FOLDER
 """
@@ -12,35 +12,27 @@ Usage: print_left_out.py BUILD_FOLDER
 import os
 import re
 import sys
+import xml.etree.ElementTree as ElementTree
 
 # The lines in which a test says what it left out.
-REASON = re.compile(r"left out|skip|not run|cannot|needs", re.IGNORECASE)
-
-
-def tests(log):
-    """(name, status, output lines) of every test of the log."""
-    for block in re.split(r"\n-{58}\n(?=\d+/\d+ Testing: )", log):
-        name = re.search(r"^\d+/\d+ Test: (.*)$", block, re.MULTILINE)
-        output = re.search(r"\nOutput:\n-{58}\n(.*?)<end of output>",
-                           block, re.DOTALL)
-        status = re.search(r"^Test (\w[\w ]*)\.$", block, re.MULTILINE)
-        if name and status:
-            yield (name.group(1), status.group(1),
-                   output.group(1).splitlines() if output else [])
+REASON = re.compile(r"left out|skip|not run|cannot|needs|lacks",
+                    re.IGNORECASE)
 
 
 def main():
-    path = os.path.join(sys.argv[1], "Testing", "Temporary", "LastTest.log")
+    path = os.path.join(sys.argv[1], "Testing", "results.xml")
     if not os.path.exists(path):
         return 0
-    with open(path, encoding="utf-8", errors="replace") as f:
-        log = f.read()
-    for name, status, lines in tests(log):
-        if status == "Passed" or status == "Failed":
+    for case in ElementTree.parse(path).getroot().iter("testcase"):
+        if case.get("status") != "notrun":
             continue
-        reasons = [line.strip() for line in lines if REASON.search(line)]
-        shown = reasons[:4] or lines[-1:] or ["(it said nothing)"]
-        print(f"Left out: {name} ({status.lower()}): {shown[0]}")
+        output = case.findtext("system-out") or ""
+        lines = [line.strip() for line in output.splitlines() if line.strip()]
+        reasons = [line for line in lines if REASON.search(line)]
+        shown = [re.sub(r"^(left out|skip(ped)?):\s*", "", line,
+                        flags=re.IGNORECASE)
+                 for line in reasons[:4] or lines[-1:]] or ["(no reason)"]
+        print(f"Left out: {case.get('name')}: {shown[0]}")
         for line in shown[1:]:
             print(f"  {line}")
     return 0

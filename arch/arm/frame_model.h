@@ -21,20 +21,10 @@
 #include <cstdint>
 
 #include "frame_layout.h"
+#include "platform/frame_numbers.h"
 #include "platform/platform.h"
 
 namespace frame_model {
-
-constexpr std::ptrdiff_t link_offset = FRAME_LINK_OFFSET;
-constexpr bool return_in_linked_frame = FRAME_RETURN_IN_LINKED_FRAME != 0;
-constexpr std::ptrdiff_t return_offset = FRAME_RETURN_OFFSET;
-// The stack pointer stays on a 4-byte boundary inside a routine (8 at a
-// call); fp lies 4 bytes below it at the entry.
-constexpr std::uintptr_t frame_alignment = FRAME_ALIGNMENT;
-
-// The least a routine that calls another takes of the stack: the four
-// words of its record (fp, ip, lr, pc).
-constexpr std::uintptr_t minimum_frame = FRAME_LEAST;
 
 [[gnu::always_inline]] inline std::uintptr_t current_frame() {
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));

@@ -6,5 +6,7 @@
 #define FRAME_LINK_OFFSET 0
 #define FRAME_RETURN_OFFSET 4
 #define FRAME_RETURN_IN_LINKED_FRAME 0
+// Windows keeps the stack on a 4-byte boundary only.
 #define FRAME_ALIGNMENT 4
+// The least a routine takes of the stack: its return address and its record.
 #define FRAME_LEAST 8

@@ -24,18 +24,10 @@
 #include <cstdint>
 
 #include "frame_layout.h"
+#include "platform/frame_numbers.h"
 #include "platform/platform.h"
 
 namespace frame_model {
-
-constexpr std::ptrdiff_t link_offset = FRAME_LINK_OFFSET;
-constexpr bool return_in_linked_frame = FRAME_RETURN_IN_LINKED_FRAME != 0;
-constexpr std::ptrdiff_t return_offset = FRAME_RETURN_OFFSET;
-// The stack pointer stays on a 16-byte boundary.
-constexpr std::uintptr_t frame_alignment = FRAME_ALIGNMENT;
-// The least frame: the back chain, the condition register's, the return
-// address's and the TOC pointer's slots.
-constexpr std::uintptr_t minimum_frame = FRAME_LEAST;
 
 // The routine's r1 after its prologue, which makes it a frame: a routine
 // that asks for its frame has one.

@@ -6,5 +6,8 @@
 #define FRAME_LINK_OFFSET -16
 #define FRAME_RETURN_OFFSET -8
 #define FRAME_RETURN_IN_LINKED_FRAME 0
+// The stack pointer stays on a 16-byte boundary, and s0 is the one a
+// routine was entered with.
 #define FRAME_ALIGNMENT 16
+// The least a routine takes of the stack: its record.
 #define FRAME_LEAST 16

@@ -21,18 +21,10 @@
 #include <cstdint>
 
 #include "frame_layout.h"
+#include "platform/frame_numbers.h"
 #include "platform/platform.h"
 
 namespace frame_model {
-
-constexpr std::ptrdiff_t link_offset = FRAME_LINK_OFFSET;
-constexpr bool return_in_linked_frame = FRAME_RETURN_IN_LINKED_FRAME != 0;
-constexpr std::ptrdiff_t return_offset = FRAME_RETURN_OFFSET;
-// The stack pointer stays on a 16-byte boundary, and s0 is the one a
-// routine was entered with.
-constexpr std::uintptr_t frame_alignment = FRAME_ALIGNMENT;
-// The least a routine takes of the stack: its record.
-constexpr std::uintptr_t minimum_frame = FRAME_LEAST;
 
 [[gnu::always_inline]] inline std::uintptr_t current_frame() {
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));

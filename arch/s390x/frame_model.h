@@ -26,17 +26,10 @@
 #include <cstdint>
 
 #include "frame_layout.h"
+#include "platform/frame_numbers.h"
 #include "platform/platform.h"
 
 namespace frame_model {
-
-constexpr std::ptrdiff_t link_offset = FRAME_LINK_OFFSET;
-constexpr bool return_in_linked_frame = FRAME_RETURN_IN_LINKED_FRAME != 0;
-constexpr std::ptrdiff_t return_offset = FRAME_RETURN_OFFSET;
-// The stack pointer stays on an 8-byte boundary.
-constexpr std::uintptr_t frame_alignment = FRAME_ALIGNMENT;
-// The least frame: the 160 bytes a frame keeps for its callee.
-constexpr std::uintptr_t minimum_frame = FRAME_LEAST;
 
 // The routine's r15 after its prologue, where its back chain is.
 // (__builtin_frame_address(0) gives the r15 it was entered with: its

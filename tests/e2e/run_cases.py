@@ -777,6 +777,10 @@ def group_heap(program, results):
     is used here only to count: it computes long double in 64 bits)."""
     inputs = {"dialogue": WORKED_INPUT, "report": b"x\r\n",
               "fault": b"7\r\n0\r\n/\r\n\r\n"}
+    if shutil.which("valgrind") is None:
+        results.skip("no heap allocation", "valgrind is not installed "
+                     "(apt-get install valgrind), which counts them")
+        return
     for name, data in inputs.items():
         with tempfile.TemporaryFile() as fin, \
                 tempfile.TemporaryDirectory() as folder:

@@ -11,7 +11,10 @@
 # cmake -DNM=... -DOBJDUMP=... -DPROGRAM=calculator.exe -DVERSION=1.0.0
 #       -DOUTPUT=routines.txt -P routines.cmake
 
-execute_process(COMMAND ${NM} -n -C --defined-only ${PROGRAM}
+# nm orders the names at one address by the locale's collation: in the C
+# locale, and sorted again below, they stand in the same order everywhere.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+                        ${NM} -n -C --defined-only ${PROGRAM}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${NM} could not list the symbols of ${PROGRAM}")
@@ -39,7 +42,8 @@ function(address_text value out)
 endfunction()
 
 # The routines: the code's symbols (t, T), less the sections' own (.text,
-# .text.startup...); names that share an address stand on one line.
+# .text.startup...); names that share an address stand on one line, in the
+# order of their bytes.
 set(starts)
 string(REPLACE ";" "\\;" symbols "${symbols}")
 string(REPLACE "\n" ";" symbols "${symbols}")
@@ -50,12 +54,10 @@ foreach(line IN LISTS symbols)
   set(start "0x${CMAKE_MATCH_1}")
   set(name "${CMAKE_MATCH_2}")
   math(EXPR start "${start}")
-  if(DEFINED "names_${start}")
-    string(APPEND "names_${start}" ", ${name}")
-  else()
-    set("names_${start}" "${name}")
+  if(NOT DEFINED "names_${start}")
     list(APPEND starts ${start})
   endif()
+  list(APPEND "names_${start}" "${name}")
 endforeach()
 list(APPEND starts ${code_end})
 
@@ -74,7 +76,10 @@ foreach(i RANGE ${last})
   list(GET starts ${next} end)
   address_text(${start} first)
   address_text("${end} - 1" final)
-  string(APPEND text "${first} ${final} ${names_${start}}\n")
+  set(names ${names_${start}})
+  list(SORT names)
+  list(JOIN names ", " names)
+  string(APPEND text "${first} ${final} ${names}\n")
 endforeach()
 string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE ${OUTPUT} "${text}")

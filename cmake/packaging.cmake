@@ -33,9 +33,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # give the same bytes (the checksum then follows the contents alone).
   target_link_options(calculator PRIVATE -Wl,--no-insert-timestamp)
 
-  # Windows has no manual pages: the manual as plain text, with the licence
-  # and the README, all with CR LF line ends, side by side with
-  # calculator.exe.
+  # Windows has no manual pages: the manual as plain text, with the licence,
+  # the README and the map of the routines, all with CR LF line ends, side by
+  # side with calculator.exe.
   find_program(GROFF groff REQUIRED)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/calculator.txt
     COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF}
@@ -45,7 +45,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     DEPENDS ${PROJECT_SOURCE_DIR}/doc/calculator.1
             ${PROJECT_SOURCE_DIR}/cmake/render-manual.cmake
     COMMENT "Rendering the manual page as text")
-  add_custom_target(manual ALL DEPENDS ${CMAKE_BINARY_DIR}/calculator.txt)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt
                  @ONLY NEWLINE_STYLE CRLF)
   # A short README for Windows users: how to run the program, where the
@@ -53,10 +52,25 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
                  ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
 
+  # The map of the program for a user without addr2line: each routine's
+  # addresses and name, made again whenever calculator.exe is linked.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/routines.txt
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOBJDUMP=${CMAKE_OBJDUMP}
+            -DPROGRAM=$<TARGET_FILE:calculator> -DVERSION=${PROJECT_VERSION}
+            -DOUTPUT=${CMAKE_BINARY_DIR}/routines.txt
+            -P ${PROJECT_SOURCE_DIR}/packaging/windows/routines.cmake
+    DEPENDS calculator ${PROJECT_SOURCE_DIR}/packaging/windows/routines.cmake
+    COMMENT "Listing the routines of calculator.exe by their addresses")
+  # `manual` makes the text files that stand beside calculator.exe (make
+  # win32 builds it with the program).
+  add_custom_target(manual ALL DEPENDS ${CMAKE_BINARY_DIR}/calculator.txt
+                                       ${CMAKE_BINARY_DIR}/routines.txt)
+
   install(TARGETS calculator RUNTIME DESTINATION .)
   install(FILES ${CMAKE_BINARY_DIR}/README.txt
                 ${CMAKE_BINARY_DIR}/LICENSE.txt
                 ${CMAKE_BINARY_DIR}/calculator.txt
+                ${CMAKE_BINARY_DIR}/routines.txt
           DESTINATION .)
 else()
   # bin/calculator, share/doc/calculator/{README.md,LICENSE} and

@@ -90,8 +90,17 @@ STOPS = (
 
 DELIVERY = "deliver_pending_exception"
 # The entry that calls the dialogue, in the processor's assembly language,
-# in its home: arch/<name>/entry.S.
+# in its home: arch/<name>/entry.S; and its routine.
 ENTRY = re.compile(r"arch/[a-z0-9]+/entry\.S$")
+ENTRY_ROUTINE = "call_outermost"
+
+
+def outer_routine(place):
+    """The routine, not inlined, that holds a stop's error address: the
+    dialogue, or the conversion where a number overflows while it is read.
+    (A map of the program's routines names it; its backtrace's address
+    lies in ENTRY_ROUTINE.)"""
+    return "run_dialogue" if place.fragments else "parse_real"
 
 # ------------------------------------------------------------ the source
 
@@ -195,8 +204,9 @@ def check_check(source, places, stop):
     line = source.step_line(stop.fragments)
     dialogue = [p for p in places if p.path == DIALOGUE]
     if not dialogue or dialogue[-1] is not places[-1] or \
-            dialogue[-1].line != line:
-        return f"names {places}, not {DIALOGUE}:{line}"
+            dialogue[-1].line != line or \
+            not is_routine(places[-1].function, outer_routine(stop)):
+        return f"names {places}, not {DIALOGUE}:{line} in run_dialogue"
     helper = source.body(DIALOGUE, f" {stop.helper}(")
     # Line 0: code of the helper that is of no line (a compiler's own).
     if any(p.line not in helper and p.line != 0 for p in dialogue[:-1]):
@@ -230,13 +240,14 @@ def check_delivery(source, places, stop):
     if stop.fragments:
         line = source.step_line(stop.fragments)
         if point is not places[-1] or point.path != DIALOGUE or \
-                point.line != line:
+                point.line != line or \
+                not is_routine(point.function, outer_routine(stop)):
             return (f"names {places}, not the delivery point at "
                     f"{DIALOGUE}:{line}")
         return None
     if point is None or not point.path.startswith("decimal/") or \
             not source.holds(point.path, point.line, DELIVERY + "(") or \
-            not is_routine(places[-1].function, "parse_real"):
+            not is_routine(places[-1].function, outer_routine(stop)):
         return (f"names {places}, not a delivery point of the conversion "
                 f"in parse_real")
     return None

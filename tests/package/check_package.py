@@ -4,8 +4,8 @@ packages of this tree and the Windows .zip, each made into a fresh folder,
 its files listed and its program run through the worked dialogue (7, 2,
 "/" gives " 3.500").
 
-Usage: check_package.py install|deb|zip|manual --config BUILD/packaging.json
-           --work DIR [--emulator CMD [--wine]]
+Usage: check_package.py install|deb|zip|manual|examples
+           --config BUILD/packaging.json --work DIR [--emulator CMD [--wine]]
 
 install: cmake --install into a prefix: the program, the README, the
     licence and the manual (as text on Windows).
@@ -14,10 +14,18 @@ deb: the source package and the build's architecture's packages, made by
     fields, files, a stripped static program with the code of the build
     under test, the copyright file, the symbols' package that names a
     report's address as the build's own program does, and lintian's verdict
-    on all of them.
-zip: the Windows package: its files, and the program's version block,
-    manifest and header time stamp.
+    on all of them; and the source package made again from a copy of the
+    tree outside git that holds what builds, tests and editors leave
+    behind, which must be the same bytes.
+zip: the Windows package: its files, the program's version block,
+    manifest and header time stamp, the map of its routines (routines.txt)
+    against the reports of e2e_places' stops and the Windows README's
+    example, and the README's lookup with mingw-w64's addr2line.
 manual: the manual page, which groff renders without a warning.
+examples: what the README, the manual page and the Windows README show of
+    the program: its dialogue on a terminal, and the transcripts of its
+    runs, run and compared (report addresses aside, which move with the
+    compiler).
 The packages are checked for the same bytes in every build: every file's
 time is the changelog's date, and no file holds the source folder's path.
 
@@ -29,11 +37,13 @@ import gzip
 import io
 import os
 import re
+import shlex
 import shutil
 import stat
 import subprocess
 import sys
 import tarfile
+import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -41,14 +51,19 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "packaging"))
-from run_cases import (DIALOGUE, WORKED_INPUT, Program,  # noqa: E402
+from run_cases import (A_PROMPT, B_PROMPT, DIALOGUE,  # noqa: E402
+                       OPERATION_PROMPT, WORKED_INPUT, Program,
+                       pseudo_terminal_missing, run_terminal_session,
                        run_with_files)
+import check_places  # noqa: E402
 import common  # noqa: E402
 import pe_resources  # noqa: E402
 
 SKIPPED = 77
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 MANUAL = os.path.join(SOURCE, "doc", "calculator.1")
+README = os.path.join(SOURCE, "README.md")
+WINDOWS_README = os.path.join(SOURCE, "packaging", "windows", "README.txt.in")
 
 
 class Check:
@@ -147,6 +162,211 @@ def check_reproducible(check, tree, times, date, build_paths):
                f"{leaking})")
 
 
+# ------------------------------------------------------------ examples
+#
+# What the documents show of the program is run and compared: a dialogue
+# on a terminal (the typed answers on the prompts' lines), and transcripts,
+# each command after "$ " and what it writes on the lines below it. The
+# report addresses a transcript shows are not compared: they are where the
+# compiler put the code, which differs between compilers (Debian 12's gcc 12
+# and Debian 13's gcc 14 lay out the same source differently). Every
+# address shown stands for the one this build writes in its place, and a
+# later command of the transcript that names it is run with that one. What
+# a lookup of it names is compared whole: the routines and the source lines
+# are the source's own, and a line added above them moves them.
+
+ADDRESS = re.compile(r"\$([0-9A-F]{8})")
+
+
+def markdown_blocks(path):
+    """The fenced code blocks of a Markdown file, each as its lines."""
+    blocks, block = [], None
+    for line in contents(path).decode().splitlines():
+        if line.startswith("```"):
+            if block is None:
+                block = []
+            else:
+                blocks.append(block)
+                block = None
+        elif block is not None:
+            block.append(line)
+    return blocks
+
+
+def manual_blocks(path):
+    """The unfilled blocks (.nf to .fi) of a manual page, as the text the
+    reader sees of them."""
+    escapes = (("\\(aq", "'"), ("\\(dq", '"'), ("\\-", "-"), ("\\e", "\\"))
+    blocks, block = [], None
+    for line in contents(path).decode().splitlines():
+        if line == ".nf":
+            block = []
+        elif line == ".fi" and block is not None:
+            blocks.append(block)
+            block = None
+        elif block is not None:
+            for escape, text in escapes:
+                line = line.replace(escape, text)
+            block.append(line)
+    return blocks
+
+
+def indented_blocks(path):
+    """The blocks of a plain text file indented by four spaces."""
+    blocks, block = [], []
+    for line in contents(path).decode().splitlines() + [""]:
+        if line.startswith("    "):
+            block.append(line[4:])
+        elif block:
+            blocks.append(block)
+            block = []
+    return blocks
+
+
+def transcript(block):
+    """The commands of a block and the lines each writes, or None when the
+    block holds no command."""
+    steps = []
+    for line in block:
+        if line.startswith("$ "):
+            steps.append((line[2:], []))
+        elif steps:
+            steps[-1][1].append(line)
+    return steps or None
+
+
+def is_terminal_dialogue(block):
+    return bool(block) and block[0].startswith(A_PROMPT.decode())
+
+
+def masked(text):
+    return ADDRESS.sub("$XXXXXXXX", text)
+
+
+def wrapper(folder, name, argv):
+    """An executable `name` in `folder` that runs `argv` with its
+    arguments, on this process's PATH (where a program `argv` starts finds
+    the real one of the same name, such as Wine's runner its `wine`)."""
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f"#!/bin/sh\nPATH={shlex.quote(os.environ['PATH'])}\n"
+                f"export PATH\nexec {' '.join(map(shlex.quote, argv))} "
+                f'"$@"\n')
+    os.chmod(path, 0o755)
+
+
+def run_transcript(check, where, steps, folder, commands):
+    """Runs the commands of a transcript with bash in `folder`, each of
+    `commands` (name: argv) on the PATH, and compares what each writes on
+    standard output (CR LF read as a line end) with the lines shown."""
+    tools = os.path.join(folder, ".tools")
+    for name, argv in commands.items():
+        wrapper(tools, name, argv)
+    environment = dict(os.environ,
+                       PATH=tools + os.pathsep + os.environ["PATH"])
+    ours = {}  # a shown address: this build's in its place
+    for command, shown in steps:
+        command = re.sub(r"0x([0-9A-F]{8})",
+                         lambda m: "0x" + ours.get(m.group(1), m.group(1)),
+                         command)
+        # Into a file: a server a command leaves running (Wine's) would
+        # hold a pipe open.
+        with tempfile.TemporaryFile() as output:
+            try:
+                subprocess.run(["bash", "-c", command], cwd=folder,
+                               env=environment, stdin=subprocess.DEVNULL,
+                               stdout=output, stderr=subprocess.DEVNULL,
+                               timeout=120)
+                output.seek(0)
+                out = output.read().replace(b"\r\n", b"\n").decode(
+                    errors="replace")
+            except subprocess.TimeoutExpired:
+                out = "(no end within 120 s)"
+        wanted = "".join(line + "\n" for line in shown)
+        same = masked(out) == masked(wanted)
+        check.that(same, f"{where}: $ {command}" + (
+            "" if same else f"\n  shows   {wanted!r}\n  writes  {out!r}"))
+        if same:
+            ours.update(zip(ADDRESS.findall(wanted), ADDRESS.findall(out)))
+
+
+def check_terminal_dialogue(check, where, block, program):
+    """A dialogue as a terminal shows it: each prompt's line ends in the
+    answer typed there; the program's own lines follow, then one Enter ends
+    the run."""
+    missing = pseudo_terminal_missing()
+    if missing:
+        check.leave_out(f"{where}: the dialogue on a terminal ({missing})")
+        return
+    prompts = (A_PROMPT, B_PROMPT, OPERATION_PROMPT)
+    steps, awaited = [], b""
+    for line in (text.encode() for text in block):
+        prompt = next((p for p in prompts if line.startswith(p)), None)
+        if prompt is not None and not awaited:
+            steps.append((prompt, line[len(prompt):] + b"{enter}"))
+        else:
+            awaited += line + b"\r\n"
+    steps.append((awaited, b"{enter}"))
+    code, screen = run_terminal_session(program, steps, b"")
+    # Echoed, Enter moves to the next line; the program ends its own lines
+    # with CR LF.
+    shown = "\n".join(block) + "\n\n"
+    seen = screen.replace(b"\r\n", b"\n").decode(errors="replace")
+    same = code == 0 and seen == shown
+    check.that(same, f"{where}: the dialogue on a terminal" + (
+        "" if same else f" (exit {code}, screen {seen!r})"))
+
+
+def document_examples(check, name, blocks, program, folder):
+    """The dialogues and transcripts of the program alone in `blocks`; a
+    transcript of other tools must be one that a package check runs (the
+    lookups of a report's addresses in the symbols' package and in the
+    Windows program)."""
+    for number, block in enumerate(blocks, 1):
+        where = f"{name}, block {number}"
+        steps = transcript(block)
+        if is_terminal_dialogue(block):
+            check_terminal_dialogue(check, where, block, program)
+        elif steps and all(command.startswith("printf ")
+                           for command, _ in steps):
+            place = common.fresh(os.path.join(folder, f"{name}-{number}"))
+            wrapper(place, os.path.join("build", "release", "calculator"),
+                    program.argv)
+            run_transcript(check, where, steps, place,
+                           {"calculator": program.argv})
+        elif steps:
+            check.that(any(lookup_block(block, key) for key in
+                           ("deb", "zip")),
+                       f"{where}: a transcript of other tools, which "
+                       f"package_deb or package_zip runs ({block[0]})")
+
+
+def lookup_block(block, key):
+    """Whether `block` is the lookup of a report's addresses that the
+    package check `key` runs: in the symbols' package (deb) or in the
+    Windows program (zip)."""
+    text = "\n".join(block)
+    return {"deb": "$ dpkg-deb -x calculator-dbgsym_" in text,
+            "zip": "i686-w64-mingw32-addr2line" in text}[key]
+
+
+def readme_lookup(key):
+    """The transcript of the README's lookup that the package check `key`
+    runs."""
+    return next(transcript(block) for block in markdown_blocks(README)
+                if lookup_block(block, key))
+
+
+def check_examples(check, args, config):
+    program = Program(os.path.join(config["build"], "calculator"),
+                      args.emulator, args.wine)
+    for name, blocks in (("README.md", markdown_blocks(README)),
+                         ("calculator.1", manual_blocks(MANUAL)),
+                         ("README.txt", indented_blocks(WINDOWS_README))):
+        document_examples(check, name, blocks, program, args.work)
+
+
 def check_install(check, args, config):
     prefix = common.fresh(os.path.join(args.work, "prefix"))
     subprocess.run(["cmake", "--install", config["build"], "--prefix",
@@ -155,6 +375,7 @@ def check_install(check, args, config):
         program, readme, license_text, manual = \
             "calculator.exe", "README.txt", "LICENSE.txt", "calculator.txt"
         readme_text = windows_readme(config["version"])
+        others = ["routines.txt"]
     else:
         doc = os.path.join("share", "doc", "calculator")
         program = os.path.join("bin", "calculator")
@@ -162,7 +383,9 @@ def check_install(check, args, config):
         license_text = os.path.join(doc, "LICENSE")
         manual = os.path.join("share", "man", "man1", "calculator.1")
         readme_text = contents(os.path.join(SOURCE, "README.md"))
-    check_files(check, prefix, [program, readme, license_text, manual])
+        others = []
+    check_files(check, prefix,
+                [program, readme, license_text, manual] + others)
     check_documents(check, prefix, readme, license_text, readme_text)
     manual_text = contents(os.path.join(prefix, manual)) \
         if os.path.isfile(os.path.join(prefix, manual)) else b""
@@ -270,6 +493,78 @@ def build_debs(check, args, config):
     return out if made.returncode == 0 else None
 
 
+# What builds, tests and editors leave in a tree, planted in one outside git:
+# none of it may enter the source package.
+LEFTOVERS = (
+    "build/release/CMakeCache.txt",  # a build of a preset
+    "dist/SHA256SUMS",  # a release
+    "obj-x86_64-linux-gnu/CMakeCache.txt",  # dh's build of the package
+    "tests/e2e/__pycache__/run_cases.cpython-311.pyc",  # the tests' Python
+    "tests/e2e/run_cases.pyc",
+    "calculator/dialogue.o",
+    "calculator/dialogue.cpp~",  # editors' backup, swap, autosave, lock
+    "calculator/.dialogue.cpp.swp",
+    "calculator/#dialogue.cpp#",
+    "calculator/.#dialogue.cpp",
+    "calculator/dialogue.cpp.orig",  # a merge's
+    "calculator/dialogue.cpp.rej",
+)
+
+
+def tar_members(path):
+    with tarfile.open(path) as archive:
+        return {member.name for member in archive}
+
+
+def check_source_from_copy(check, args, version, out):
+    """The source package made by packaging/build-debs from a tree outside
+    git (this tree's source package unpacked, as from a tarball) that holds
+    LEFTOVERS is the same bytes as the one made of this tree."""
+    copy = os.path.join(args.work, "copy", f"calculator-{version}")
+    common.fresh(os.path.dirname(copy))
+    subprocess.run(["dpkg-source", "-x",
+                    os.path.join(out, f"calculator_{version}.dsc"), copy],
+                   check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    for relative in LEFTOVERS:
+        path = os.path.join(copy, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("left behind\n")
+    made = os.path.join(args.work, "copy-packages")
+    log_path = os.path.join(args.work, "copy-build.log")
+    with open(log_path, "wb") as log:
+        done = subprocess.run([os.path.join(copy, "packaging", "build-debs"),
+                               made], stdout=log, stderr=subprocess.STDOUT)
+    name = f"calculator_{version}.tar.xz"
+    ours, theirs = os.path.join(out, name), os.path.join(made, name)
+    if done.returncode != 0 or not os.path.isfile(theirs):
+        check.that(False, f"packaging/build-debs made the source package of "
+                   f"a tree outside git (its output: {log_path})")
+        return
+    entered = sorted(tar_members(theirs) - tar_members(ours))
+    lost = sorted(tar_members(ours) - tar_members(theirs))
+    check.that(contents(ours) == contents(theirs),
+               f"the source package of a tree outside git holding what "
+               f"builds, tests and editors leave behind is this tree's, "
+               f"byte for byte (entered: {entered}; lost: {lost})")
+
+
+def check_readme_lookup(check, args, config, program, packages):
+    """The README's lookup of a report's addresses in the symbols' package,
+    run as it stands with these packages: the amd64 package's, which it
+    shows."""
+    if config["deb_architecture"] != "amd64":
+        print(f"The README's lookup in the symbols' package is of the amd64 "
+              f"package; this build makes {config['deb_architecture']}'s.")
+        return
+    folder = common.fresh(os.path.join(args.work, "readme-lookup"))
+    for package in packages:
+        os.symlink(package, os.path.join(folder, os.path.basename(package)))
+    run_transcript(check, "README.md", readme_lookup("deb"), folder,
+                   {"calculator": Program(program, args.emulator).argv})
+
+
 def unmet_build_dependencies(config):
     """What debian/control asks for the build packaging/build-debs makes of
     this architecture (natively, or cross-built with the profiles cross and
@@ -328,6 +623,7 @@ def check_deb(check, args, config):
         return None
     epoch = common.source_date_epoch(config["source"])
     build_paths = [config["source"], config["build"], out]
+    check_source_from_copy(check, args, version, out)
 
     # 1. The program's package: its fields, files and program.
     field = deb_fields(main)
@@ -401,6 +697,7 @@ def check_deb(check, args, config):
         check.that(False, f"a report address ({address}) to look up")
     check_reproducible(check, debug_tree, deb_times(debug), epoch,
                        build_paths)
+    check_readme_lookup(check, args, config, path, [main, debug])
 
     # 3. Debian's own checker on the source package and the packages,
     # errors and warnings alike (overrides that carry their reason are not
@@ -437,7 +734,8 @@ def check_zip(check, args, config):
     check_files(check, tree, [
         program, os.path.join(folder, "README.txt"),
         os.path.join(folder, "LICENSE.txt"),
-        os.path.join(folder, "calculator.txt")])
+        os.path.join(folder, "calculator.txt"),
+        os.path.join(folder, "routines.txt")])
     check_documents(check, os.path.join(tree, folder), "README.txt",
                     "LICENSE.txt", windows_readme(config["version"]))
     # A zip entry's time counts seconds in twos.
@@ -452,6 +750,81 @@ def check_zip(check, args, config):
     check_windows_program(check, config, contents(path))
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
     check_dialogue(check, args, path)
+    check_routines(check, args, os.path.join(tree, folder))
+    run_transcript(check, "README.md", readme_lookup("zip"),
+                   os.path.join(tree, folder),
+                   {"wine": shlex.split(args.emulator)})
+
+
+ROUTINE_LINE = re.compile(r"([0-9A-F]{8}) ([0-9A-F]{8}) (.+)")
+
+
+def map_lines(lines):
+    """The routines of the lines of a map: (first, last, name)."""
+    return [(int(m.group(1), 16), int(m.group(2), 16), m.group(3))
+            for m in map(ROUTINE_LINE.fullmatch, lines) if m]
+
+
+def routine_at(routines, address):
+    return next((name for first, last, name in routines
+                 if first <= int(address, 16) <= last), None)
+
+
+def names_routine(name, routine):
+    return name is not None and (name == routine or
+                                 check_places.is_routine(name, routine))
+
+
+def report_addresses(args, program, data):
+    """The addresses of the report of a run of `program` on `data`, the
+    error address first, or []."""
+    _, out = run_with_files(Program(program, args.emulator, args.wine), data)
+    report = check_places.REPORT.search(out)
+    return ADDRESS.findall(report.group(0).decode()) if report else []
+
+
+def check_routines(check, args, folder):
+    """routines.txt, the map of the routines for a user without addr2line:
+    plain text with CR LF line ends, its routines in the order of their
+    addresses, and in it the report addresses of every stop of e2e_places
+    lie in the routine e2e_places finds them in; and the worked example of
+    the README beside it."""
+    path = os.path.join(folder, "routines.txt")
+    text = contents(path) if os.path.isfile(path) else b""
+    lines = text.decode(errors="replace").split("\r\n")
+    routines = map_lines(lines)
+    check.that(text.endswith(b"\r\n") and b"\n" not in
+               text.replace(b"\r\n", b"") and len(routines) > 100,
+               f"routines.txt lists the routines, with CR LF line ends "
+               f"({len(routines)} routines)")
+    check.that(all(first <= last < following for (first, last, _), (
+        following, _, _) in zip(routines, routines[1:])),
+        "routines.txt: the routines in the order of their addresses, "
+        "none overlapping another")
+    program = os.path.join(folder, "calculator.exe")
+    for name, data, _, place in check_places.STOPS:
+        addresses = report_addresses(args, program, data)
+        found = [routine_at(routines, address) for address in addresses]
+        wanted = [check_places.outer_routine(place),
+                  check_places.ENTRY_ROUTINE]
+        check.that(len(found) == 3 and
+                   names_routine(found[0], wanted[0]) and
+                   found[1] == found[0] and
+                   names_routine(found[2], wanted[1]),
+                   f"routines.txt: the report of {name} lies in {wanted[0]} "
+                   f"and returns into {wanted[1]} ({addresses}: {found})")
+    # The README's example: the routines its map lines give its report's
+    # addresses are those the map gives this program's report's.
+    blocks = indented_blocks(WINDOWS_README)
+    shown = next((ADDRESS.findall("\n".join(block)) for block in blocks
+                  if block[0].startswith("Runtime error ")), [])
+    excerpt = map_lines(line for block in blocks for line in block)
+    ours = report_addresses(args, program, b"x\r\n")
+    check.that(len(shown) == len(ours) == 3 and [
+        routine_at(excerpt, address) for address in shown] == [
+        routine_at(routines, address) for address in ours],
+        f"README.txt: its report and lines of routines.txt name the "
+        f"routines of this program's report ({shown}, {ours})")
 
 
 def check_windows_program(check, config, data):
@@ -501,7 +874,8 @@ def check_manual(check, _args, _config):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["install", "deb", "zip", "manual"])
+    parser.add_argument("what", choices=["install", "deb", "zip", "manual",
+                                         "examples"])
     parser.add_argument("--config", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--emulator", default="")
@@ -511,7 +885,8 @@ def main():
     config = common.load_config(args.config)
     check = Check()
     status = {"install": check_install, "deb": check_deb, "zip": check_zip,
-              "manual": check_manual}[args.what](check, args, config)
+              "manual": check_manual, "examples": check_examples,
+              }[args.what](check, args, config)
     print(f"{len(check.failures)} failed")
     if check.failures:
         return 1

@@ -105,9 +105,13 @@ if(calculator_deb_architecture AND CALCULATOR_STATIC
    AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CALCULATOR_SOFT_EXTENDED)
   set(calculator_deb_test_default ON)
 endif()
-option(CALCULATOR_DEB_TEST
-       "Make the Debian packages in the suite, checked against this build"
-       ${calculator_deb_test_default})
+# The default is worked out at every configuration, not kept from the first
+# one (an option() would keep it): dpkg-architecture may come only after it,
+# as when `make run` configured the build before the suite's packages were
+# installed. A value given with -DCALCULATOR_DEB_TEST=ON or OFF decides.
+if(NOT DEFINED CACHE{CALCULATOR_DEB_TEST})
+  set(CALCULATOR_DEB_TEST ${calculator_deb_test_default})
+endif()
 
 # make package-win32: the .zip, into packages/ of the build.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")

@@ -1,5 +1,5 @@
 // POSIX implementation of the platform interface (Linux on every processor;
-// what differs by processor is in processor_<arch>.cpp).
+// what differs by processor is in its home, arch/<name>/processor.cpp).
 //
 // Standard handles are the descriptors 0, 1 and 2. Reads and writes are
 // retried when a signal interrupts them, and wait when a non-blocking

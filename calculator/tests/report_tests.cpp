@@ -43,8 +43,8 @@ class Report : public ::testing::Test {
     open_standard_streams();
   }
 
-  // The backtrace from the innermost routine of a chain on the test's
-  // stack, which ends the run's stack.
+  // The backtrace from the innermost routine of a chain on the thread's
+  // stack (with_frame_chain), which ends the run's stack.
   template <int Length>
   static std::string backtrace_of(const FrameChain<Length>& chain,
                                   bool device) {
@@ -98,18 +98,20 @@ int lines_in(const std::string& text) {
 }
 
 TEST_F(Report, BacktraceLengthDependsOnTheKindOfHandle) {
-  FrameChain<20> chain;
-  number_returns(chain);
-  EXPECT_EQ(lines_in(backtrace_of(chain, false)), 20);
-  fake_platform::reset();
-  EXPECT_EQ(lines_in(backtrace_of(chain, true)), 9);
+  with_frame_chain<20>([](FrameChain<20>& chain) {
+    number_returns(chain);
+    EXPECT_EQ(lines_in(backtrace_of(chain, false)), 20);
+    fake_platform::reset();
+    EXPECT_EQ(lines_in(backtrace_of(chain, true)), 9);
+  });
 }
 
 TEST_F(Report, BacktraceWritesEachReturnAddressInOrder) {
-  FrameChain<3> chain;
-  number_returns(chain);
-  EXPECT_EQ(backtrace_of(chain, false),
-            line(0x401000) + line(0x401010) + line(0x401020));
+  with_frame_chain<3>([](FrameChain<3>& chain) {
+    number_returns(chain);
+    EXPECT_EQ(backtrace_of(chain, false),
+              line(0x401000) + line(0x401010) + line(0x401020));
+  });
 }
 
 // The walk follows a link only to an aligned frame above the one before,
@@ -140,43 +142,46 @@ TEST_F(Report, BacktraceEndsQuietlyWhereTheChainBreaks) {
   };
   for (const Case& c : cases) {
     fake_platform::reset();
-    FrameChain<20> chain;
-    number_returns(chain);
-    c.damage(chain);
-    EXPECT_EQ(lines_in(backtrace_of(chain, false)), c.lines) << c.name;
+    with_frame_chain<20>([&c](FrameChain<20>& chain) {
+      number_returns(chain);
+      c.damage(chain);
+      EXPECT_EQ(lines_in(backtrace_of(chain, false)), c.lines) << c.name;
+    });
   }
 }
 
 TEST_F(Report, BacktraceStartsOnlyOnTheRunsStack) {
-  FrameChain<3> chain;
-  number_returns(chain);
-  // The run's stack ends below the chain, and no frame is 0.
-  platform::mark_run_stack_top(chain.bottom());
-  open(false);
-  write_backtrace(report_out, chain.frame(0));
-  write_backtrace(report_out, 0);
-  flush_stream(report_out);
-  EXPECT_EQ(fake_platform::written(output_handle), "");
+  with_frame_chain<3>([](FrameChain<3>& chain) {
+    number_returns(chain);
+    // The run's stack ends below the chain, and no frame is 0.
+    platform::mark_run_stack_top(chain.bottom());
+    open(false);
+    write_backtrace(report_out, chain.frame(0));
+    write_backtrace(report_out, 0);
+    flush_stream(report_out);
+    EXPECT_EQ(fake_platform::written(output_handle), "");
+  });
 }
 
 // The dialogue's frame, for the stops below (a path takes no arguments).
 Frame dialogue_frame = 0;
 
 TEST_F(Report, StoppedRunWritesTheReportAfterTheDialogueText) {
-  FrameChain<1> dialogue;
-  dialogue.set_return(0, 0x401000);
-  platform::mark_run_stack_top(dialogue.top());
-  dialogue_frame = dialogue.frame(0);
-  open(false);
-  write_text(console_out, "vvedit chuslo a=", 16, 0);
-  write_end(console_out);
-  const std::uint32_t code_at_exit = exit_through(
-      [] { run_error(0x1006A, code(0x401234), dialogue_frame); });
-  EXPECT_EQ(code_at_exit, 106u);  // only the low 16 bits count
-  EXPECT_EQ(fake_platform::written(output_handle),
-            "vvedit chuslo a=Runtime error 106 at $00401234\r\n"
-            "  $00401234\r\n" +
-                line(0x401000) + "\r\n");
+  with_frame_chain<1>([](FrameChain<1>& dialogue) {
+    dialogue.set_return(0, 0x401000);
+    platform::mark_run_stack_top(dialogue.top());
+    dialogue_frame = dialogue.frame(0);
+    open(false);
+    write_text(console_out, "vvedit chuslo a=", 16, 0);
+    write_end(console_out);
+    const std::uint32_t code_at_exit = exit_through(
+        [] { run_error(0x1006A, code(0x401234), dialogue_frame); });
+    EXPECT_EQ(code_at_exit, 106u);  // only the low 16 bits count
+    EXPECT_EQ(fake_platform::written(output_handle),
+              "vvedit chuslo a=Runtime error 106 at $00401234\r\n"
+              "  $00401234\r\n" +
+                  line(0x401000) + "\r\n");
+  });
 }
 
 TEST_F(Report, LostOutputAtTheEndIsNoSuccess) {

@@ -84,11 +84,12 @@ TEST(ProcessorFault, AFaultBeyondTheLastRecordEndsTheRunTheSystemsWay) {
 // it (the first routine's line, and the second's where its return address
 // is in its own record), and the report goes on.
 [[gnu::noinline]] void stop_with_a_broken_chain() {
-  FrameChain<2> chain;
-  chain.set_return(0, reinterpret_cast<std::uintptr_t>(&divide));
-  chain.set_return(1, reinterpret_cast<std::uintptr_t>(&divide));
-  chain.link(1, ~std::uintptr_t{0} - 0xFFFF);
-  run_error(106, reinterpret_cast<const void*>(&divide), chain.frame(0));
+  with_frame_chain<2>([](FrameChain<2>& chain) {
+    chain.set_return(0, reinterpret_cast<std::uintptr_t>(&divide));
+    chain.set_return(1, reinterpret_cast<std::uintptr_t>(&divide));
+    chain.link(1, ~std::uintptr_t{0} - 0xFFFF);
+    run_error(106, reinterpret_cast<const void*>(&divide), chain.frame(0));
+  });
 }
 
 TEST(ProcessorFault, ABrokenFrameChainEndsTheBacktraceQuietly) {

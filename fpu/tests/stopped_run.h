@@ -79,8 +79,12 @@ class NoReportMatcher
 
 inline volatile int never = -1;
 
-// Never returns: each call adds a frame until the stack is used up.
-[[gnu::noinline]] inline int recurse(int depth) {
+// Never returns: each call adds a frame until the stack is used up, in this
+// routine's own code. Its frame lies on the thread's stack in every build:
+// the address sanitizer would take a frame with an array from a stack of its
+// own (to catch a use after return), through its runtime, and the stack
+// could then run out inside that runtime, which keeps no frame record.
+[[gnu::noinline, gnu::no_sanitize_address]] inline int recurse(int depth) {
   volatile char frame[512];
   frame[0] = static_cast<char>(depth);
   if (depth == never) return 0;

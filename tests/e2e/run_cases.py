@@ -9,7 +9,7 @@ directory as input, reads that fail midway: a terminal that hangs up, a
 connection reset). Where this machine gives no pseudo-terminal, the terminal
 checks say so and are left out.
 
-Usage: run_cases.py --program PATH [--emulator CMD [--wine]]
+Usage: run_cases.py --program PATH [--emulator CMD [--wine]] [--sanitized]
                     [--sandbox LAUNCHER [--error-address-may-move]] GROUP...
 Groups: cases, handles, terminal, heap (needs valgrind), sandbox (needs
 --sandbox), inherited (what a parent leaves behind: a signal mask, resource
@@ -120,10 +120,11 @@ def load_cases(path):
 
 
 class Program:
-    def __init__(self, path, emulator, wine=False):
+    def __init__(self, path, emulator, wine=False, sanitized=False):
         self.path = path
         self.argv = shlex.split(emulator) + [path] if emulator else [path]
         self.wine = wine
+        self.sanitized = sanitized
         self.timeout = WINE_TIMEOUT if wine else TIMEOUT
 
     def run(self, stdin, stdout, stderr=subprocess.DEVNULL, pass_fds=(),
@@ -1057,22 +1058,37 @@ def check_stack_at_its_end(program, results):
     undisturbed bytes and 200, never a cut-off report followed by a second
     one. A run may also stop earlier with one report of a stack overflow
     (202), or die before the program's first instruction (killed by SIGSEGV
-    with nothing written: the system's start-up found no room)."""
+    with nothing written: the system's start-up found no room; in the
+    sanitizer build, also the sanitizer's own start-up, which reports its
+    stack overflow and exits 1)."""
     data = b"7\r\n0\r\n/\r\n\r\n"
     want = run_with_files(program, data)
     env = {name: value for name, value in os.environ.items()
            if name == "ASAN_OPTIONS"}
+    # The last run's standard error, kept in the sanitizer build only.
+    last_error = b""
 
     def run(kib):
+        nonlocal last_error
+
         def limited():
             resource.setrlimit(resource.RLIMIT_STACK,
                                (kib * 1024, resource.RLIM_INFINITY))
-        return run_with_files(program, data, preexec_fn=limited, env=env)
+        if not program.sanitized:
+            return run_with_files(program, data, preexec_fn=limited, env=env)
+        with tempfile.TemporaryFile() as err:
+            got = run_with_files(program, data, preexec_fn=limited, env=env,
+                                 stderr=err)
+            err.seek(0)
+            last_error = err.read()
+        return got
 
     def acceptable(got):
         code, out = got
         if got == want or (code == -signal.SIGSEGV and out == b""):
             return True
+        if program.sanitized and code == 1 and out == b"":
+            return died_in_sanitizer_start_up(program, last_error)
         # A stack overflow inside the dialogue: after a prompt, one report
         # with the backtrace from wherever the stack ran out.
         overflow = (rb"(vvedit chuslo a=(vvedit chuslo b="
@@ -1093,13 +1109,29 @@ def check_stack_at_its_end(program, results):
             got = run(kib)
             outcomes["undisturbed" if got == want else got[0]] += 1
             if not acceptable(got):
+                detail = f"{describe(*got)}; want {describe(*want)}"
+                if last_error:
+                    detail += f"; standard error {last_error[:2000]!r}"
                 results.check(f"stack at its end, limit {kib} KiB", False,
-                              f"{describe(*got)}; want {describe(*want)}")
+                              detail)
                 return
     print(f"stack at its end: {STACK_LIMIT_RUNS} runs under each limit "
           f"from {smallest} to {smallest + 5} KiB: {dict(outcomes)}")
     results.check("stack at its end", outcomes["undisturbed"] > 0,
                   "no run reached the division")
+
+
+def died_in_sanitizer_start_up(program, err):
+    """The address sanitizer's report of a stack overflow (it then exits 1)
+    in which no frame is the program's: none in main, none in the program's
+    file where the frames are not symbolised. Its start-up, which runs before
+    the program's first instruction, found no room."""
+    frames = re.findall(rb"^ *#\d+ 0x[0-9a-f]+ .*$", err, re.MULTILINE)
+    return (b"ERROR: AddressSanitizer: stack-overflow " in err and
+            len(frames) > 0 and
+            not any(b" in main " in frame or
+                    b"(" + program.path.encode() + b"+" in frame
+                    for frame in frames))
 
 
 def group_inherited(program, results, cases_path):
@@ -1137,6 +1169,9 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--wine", action="store_true",
                         help="the program is a Windows program under Wine")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the program runs the address sanitizer, whose "
+                             "start-up needs stack of its own")
     parser.add_argument("--cases",
                         default=os.path.join(os.path.dirname(__file__),
                                              "cases.txt"))
@@ -1151,7 +1186,7 @@ def main():
                                  "sandbox", "inherited"])
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator,
-                      args.wine)
+                      args.wine, args.sanitized)
     if args.sandbox:
         refused = sandbox_refused(shlex.split(args.sandbox))
         if refused:

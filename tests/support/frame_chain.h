@@ -6,11 +6,14 @@
 // caller's frame, the entry keeps a frame for it too, as the entry
 // trampoline does).
 //
-//   FrameChain<3> chain;             // on the test's own stack
-//   chain.set_return(0, 0x401000);   // ... and 1, 2
-//   platform::mark_run_stack_top(chain.top());
-//   write_backtrace(stream, chain.frame(0));   // three lines
+//   with_frame_chain<3>([](FrameChain<3>& chain) {
+//     chain.set_return(0, 0x401000);   // ... and 1, 2
+//     platform::mark_run_stack_top(chain.top());
+//     write_backtrace(stream, chain.frame(0));   // three lines
+//   });
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -99,3 +102,34 @@ class FrameChain {
 
   alignas(frame_model::frame_alignment) unsigned char storage_[size];
 };
+
+namespace frame_chain_detail {
+
+// The frame of a routine that `with_frame_chain` calls: below every word of
+// the chain when the chain lies where a backtrace looks for it.
+[[gnu::noinline]] inline Frame callee_frame() {
+  return frame_model::current_frame();
+}
+
+}  // namespace frame_chain_detail
+
+// Runs `use(chain)` with a chain of `Length` routines on the thread's own
+// stack, above every frame `use` and its callees make: where the walk of a
+// backtrace accepts records (platform::on_run_stack). The chain is a local
+// of this routine, which the address sanitizer leaves alone: in a routine it
+// instruments, a local may live on the sanitizer's own stack of frames (to
+// catch a use after return), away from the thread's stack. Where the chain
+// still lies anywhere else, the test fails here, saying so.
+template <int Length, typename Use>
+[[gnu::noinline, gnu::no_sanitize_address]] void with_frame_chain(Use use) {
+  FrameChain<Length> chain;
+  const Frame below = frame_chain_detail::callee_frame();
+  if (chain.bottom() <= below) {
+    ADD_FAILURE() << "the chain of frame records at 0x" << std::hex
+                  << chain.bottom() << " lies below the frame of a routine "
+                  << "its holder calls (0x" << below
+                  << "): not on the thread's stack";
+    return;
+  }
+  use(chain);
+}

@@ -86,11 +86,15 @@ void enter_stack_end() {
 // Runs `routine`, which must not return, on a stack of its own whose limit
 // is an inaccessible page `stack_room` bytes below its start, as a thread
 // runs whose parent set a small stack limit. That stack is the run's: the
-// backtrace reads no record above its start.
+// backtrace reads no record above its start. The pages above the guard
+// hold the whole of it (with the sanitizer's room it is more than a page):
+// what lies beyond the mapping is not the test's to write.
 void run_at_stack_end(void (*routine)()) {
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const std::size_t stack_pages = (stack_room + page - 1) / page;
+  void* pages = mmap(nullptr, (1 + stack_pages) * page,
+                     PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1,
+                     0);
   ASSERT_NE(pages, MAP_FAILED);
   ASSERT_EQ(mprotect(pages, page, PROT_NONE), 0);
   static ucontext_t caller;

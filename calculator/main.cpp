@@ -4,9 +4,11 @@
 #include "platform/frame_model.h"
 #include "platform/platform.h"
 
-// Calls `routine` with a null frame-pointer register, so that the frame
-// record of `routine` links to nothing and ends every backtrace through it.
-extern "C" [[noreturn]] void enter_with_null_frame(void (*routine)());
+// Calls `routine` as the outermost routine of the run: every walk of the
+// chain of frame records ends at its return into this entry, which the
+// processor's home gives (arch/<name>/entry.S): a frame register cleared,
+// or where that is the stack pointer, a frame whose link is null.
+extern "C" [[noreturn]] void call_outermost(void (*routine)());
 
 // Every frame record of the run lies below main's own record: the
 // backtrace reads records only between there and where the run stops.
@@ -15,5 +17,5 @@ int main() {
   install_exception_filter();
   platform::mark_run_stack_top(
       frame_model::record_end(frame_model::current_frame()));
-  enter_with_null_frame(run_dialogue);
+  call_outermost(run_dialogue);
 }

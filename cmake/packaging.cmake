@@ -69,17 +69,11 @@ else()
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-# Debian's name for the target's processor (amd64, arm64...), from the
-# compiler's target as dpkg knows it; empty where dpkg does not (Windows, or a
-# machine without dpkg).
+# Debian's name for the target's architecture (amd64, arm64...): the name
+# of its home in arch/; none on Windows.
 set(calculator_deb_architecture "")
-find_program(DPKG_ARCHITECTURE dpkg-architecture)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE
-   AND DPKG_ARCHITECTURE)
-  execute_process(COMMAND ${DPKG_ARCHITECTURE}
-                          -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
-                  OUTPUT_VARIABLE calculator_deb_architecture
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(calculator_deb_architecture ${CALCULATOR_ARCH})
 endif()
 
 # What the package makers and the package tests need to know of this build.
@@ -100,14 +94,22 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging.json @ONLY CONTENT [[
 # checks them against the build (tests/package) where the build is the one
 # the packages hold: the static release program on the processor's own
 # arithmetic. A package build turns it off: it is making them.
+# AUTO decides at every configuration, so that a machine that gains
+# Debian's tools later gets the check (it says what it lacks and counts as
+# not run until then).
 set(calculator_deb_test_default OFF)
 if(calculator_deb_architecture AND CALCULATOR_STATIC
    AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CALCULATOR_SOFT_EXTENDED)
   set(calculator_deb_test_default ON)
 endif()
-option(CALCULATOR_DEB_TEST
-       "Make the Debian packages in the suite, checked against this build"
-       ${calculator_deb_test_default})
+set(CALCULATOR_DEB_TEST AUTO CACHE STRING
+    "Make the Debian packages in the suite, checked against this build: \
+ON, OFF, or AUTO (the release program of an architecture of the list)")
+if(CALCULATOR_DEB_TEST STREQUAL "AUTO")
+  set(calculator_deb_test ${calculator_deb_test_default})
+else()
+  set(calculator_deb_test ${CALCULATOR_DEB_TEST})
+endif()
 
 # make package-win32: the .zip, into packages/ of the build.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")

@@ -1,8 +1,8 @@
 // The frame-record model of the build's processor: where a routine keeps
 // its frame record, and how a diverted thread enters a routine as though
-// called. One file per processor, beside that processor's platform file
-// (platform/posix/frame_model_<arch>.h, platform/win32/frame_model_i386.h);
-// the build names the one of its processor in CALCULATOR_FRAME_MODEL.
+// called. One file per processor, in its home (arch/<name>/frame_model.h,
+// with its numbers in frame_layout.h beside it); the build names the one of
+// its processor in CALCULATOR_FRAME_MODEL.
 //
 // A frame is the value a routine's frame register holds while it runs
 // (frame_model::current_frame()). Its record is two words of the stack: the
@@ -10,13 +10,16 @@
 // and the return address into the caller. Each model says where both sit:
 //
 //   link_offset             the link at frame + link_offset
+//                           (FRAME_LINK_OFFSET)
 //   return_in_linked_frame  false: the return address at frame +
 //                           return_offset; true: at link + return_offset,
 //                           in the caller's frame (none where the link is
-//                           null)
+//                           null) (FRAME_RETURN_IN_LINKED_FRAME,
+//                           FRAME_RETURN_OFFSET)
 //   frame_alignment         every frame is a multiple of it
+//                           (FRAME_ALIGNMENT)
 //   minimum_frame           the fewest bytes of stack a routine that calls
-//                           another takes
+//                           another takes (FRAME_LEAST)
 //   current_frame()         the frame of the routine it is inlined into
 //   enter_as_call(fault, top, routine)
 //                           the interrupted thread enters `routine` as

@@ -1,6 +1,6 @@
 // The processor's own faulting instructions, for the tests of the handler:
-// one implementation per processor (fpu/tests/<processor>/), chosen by the
-// build.
+// one implementation per processor, in its home (arch/<name>/tests/
+// faults.cpp), chosen by the build.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,8 @@ void write_through_null();
 // the run-time library's helper where it has none (32-bit ARM).
 unsigned divide(unsigned dividend, unsigned divisor);
 
-// What that division does with a zero divisor.
+// What that division does with a zero divisor, as the processor's facts
+// say (integer-division-by-zero); the build passes it on.
 enum class ZeroDivisor {
   traps,           // a fault, which stops the run with 200 (x86, IBM Z)
   gives_zero,      // the quotient 0, and the program goes on (ARM)
@@ -22,7 +23,8 @@ enum class ZeroDivisor {
   undefined,       // a quotient the processor does not define, and it
                    // goes on (PowerPC)
 };
-extern const ZeroDivisor integer_division_by_zero;
+constexpr ZeroDivisor integer_division_by_zero =
+    ZeroDivisor::CALCULATOR_INTEGER_DIVISION_BY_ZERO;
 
 // An instruction the processor does not have.
 void illegal_instruction();

@@ -89,8 +89,9 @@ STOPS = (
 )
 
 DELIVERY = "deliver_pending_exception"
-# The entry's trampoline, in the processor's assembly language.
-ENTRY = "calculator/enter_with_null_frame_"
+# The entry that calls the dialogue, in the processor's assembly language,
+# in its home: arch/<name>/entry.S.
+ENTRY = re.compile(r"arch/[a-z0-9]+/entry\.S$")
 
 # ------------------------------------------------------------ the source
 
@@ -242,8 +243,8 @@ def check_delivery(source, places, stop):
 
 
 def check_entry(places):
-    if not places or not places[0].path.startswith(ENTRY):
-        return f"names {places}, not the process entry ({ENTRY}<arch>.S)"
+    if not places or not ENTRY.search(places[0].path):
+        return f"names {places}, not the process entry (arch/<name>/entry.S)"
     return None
 
 

@@ -27,6 +27,7 @@ import re
 import resource
 import select
 import shlex
+import shutil
 import signal
 import socket
 import struct
@@ -326,6 +327,18 @@ ERROR_ADDRESS = re.compile(rb"(Runtime error \d+ at \$)[0-9A-F]{8}"
 def without_error_address(outcome):
     code, out = outcome
     return code, ERROR_ADDRESS.sub(rb"\1________\2________", out)
+
+
+def sandbox_refused(launcher):
+    """Why this machine cannot run the sandbox's tests, or None: the
+    launcher exits with SKIPPED, saying why, where no seccomp filter can be
+    installed (under a user-mode emulator)."""
+    probe = subprocess.run(launcher + [shutil.which("true") or "/bin/true"],
+                           stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=TIMEOUT)
+    if probe.returncode != SKIPPED:
+        return None
+    return (probe.stdout + probe.stderr).decode("utf-8", "replace").strip()
 
 
 def group_sandbox(program, results, cases_path, launcher,
@@ -1172,6 +1185,11 @@ def main():
     args = parser.parse_args()
     program = Program(os.path.abspath(args.program), args.emulator,
                       args.wine)
+    if args.sandbox:
+        refused = sandbox_refused(shlex.split(args.sandbox))
+        if refused:
+            print(refused)
+            return SKIPPED
     results = Results()
     for group in args.groups:
         if group == "cases":
@@ -1181,9 +1199,8 @@ def main():
         elif group == "heap":
             group_heap(program, results)
         elif group == "sandbox":
-            launcher = shlex.split(args.sandbox)
-            launcher[0] = os.path.abspath(launcher[0])
-            group_sandbox(program, results, args.cases, launcher,
+            group_sandbox(program, results, args.cases,
+                          shlex.split(args.sandbox),
                           args.error_address_may_move)
         elif group == "inherited":
             group_inherited(program, results, args.cases)

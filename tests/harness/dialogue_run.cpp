@@ -10,10 +10,10 @@
 #include "platform/frame_model.h"
 #include "platform/platform.h"
 
-// Calls `routine` with a null frame-pointer register, like the program's own
-// entry, but with unwind information, so that the ProcessExit thrown by the
-// fake exit_process can pass through it.
-extern "C" void call_with_null_frame(void (*routine)());
+// The program's own entry (arch/<name>/entry.S): calls `routine` as the
+// outermost routine of the run. Its unwind information lets the
+// ProcessExit thrown by the fake exit_process pass through it.
+extern "C" void call_outermost(void (*routine)());
 
 namespace {
 
@@ -29,7 +29,7 @@ std::uint32_t run_to_exit() {
   platform::mark_run_stack_top(
       frame_model::record_end(frame_model::current_frame()));
   try {
-    call_with_null_frame(run_dialogue);
+    call_outermost(run_dialogue);
   } catch (const fake_platform::ProcessExit& exit) {
     return exit.code;
   }

@@ -29,8 +29,8 @@ struct DialogueEnd {
   std::uint16_t exception_flags;
 };
 
-// Starts the dialogue as the process entry does, with a null frame link, so
-// that every report ends its backtrace at run_dialogue as in the program,
+// Starts the dialogue as the process entry does, as the outermost routine,
+// so that every report ends its backtrace at run_dialogue as in the program,
 // and returns how the process ended. The processor-exception handler is not
 // installed: the fake platform diverts no processor fault. The run state is
 // set back to its start first; the caller scripts the fake platform. The

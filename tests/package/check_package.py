@@ -270,6 +270,24 @@ def build_debs(check, args, config):
     return out if made.returncode == 0 else None
 
 
+def unmet_build_dependencies(config):
+    """What debian/control asks for the build packaging/build-debs makes of
+    this architecture (natively, or cross-built with the profiles cross and
+    nocheck) and this machine lacks, as dpkg-checkbuilddeps names it; None
+    where nothing is missing."""
+    command = ["dpkg-checkbuilddeps"]
+    native = subprocess.run(["dpkg", "--print-architecture"],
+                            capture_output=True, text=True).stdout.strip()
+    if config["deb_architecture"] != native:
+        command += ["-a", config["deb_architecture"], "-Pcross,nocheck"]
+    checked = subprocess.run(command, cwd=SOURCE, capture_output=True,
+                             text=True)
+    if checked.returncode == 0:
+        return None
+    found = re.search(r"Unmet build dependencies: (.*)", checked.stderr)
+    return found.group(1).strip() if found else checked.stderr.strip()
+
+
 def check_deb(check, args, config):
     missing = [tool for tool in ("dpkg-buildpackage", "dh")
                if shutil.which(tool) is None]
@@ -279,6 +297,11 @@ def check_deb(check, args, config):
               f"debhelper)")
         return SKIPPED
     out = os.environ.get("CALCULATOR_DEBS_MADE")
+    unmet = None if out else unmet_build_dependencies(config)
+    if unmet:
+        print(f"SKIP: the package build needs what this machine lacks: "
+              f"{unmet}")
+        return SKIPPED
     if out:
         print(f"The packages were made before the suite by "
               f"packaging/build-debs, in {out}: Debian's compilers run some "

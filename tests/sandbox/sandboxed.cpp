@@ -11,7 +11,10 @@
 // are refused, as a hostile parent may refuse them: neither a handler nor
 // the system can then read memory for the program. The filter is checked
 // before the program starts: a launcher that could not refuse the calls
-// would make its tests prove nothing, so it fails instead.
+// would make its tests prove nothing, so it fails instead. A machine that
+// installs no seccomp filter at all (a user-mode emulator refuses it: it
+// would bind the emulator's own calls) cannot run these tests: the
+// launcher says so and exits with 77, which the tests count as not run.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -28,17 +31,10 @@
 
 namespace {
 
-#if defined(__x86_64__)
-constexpr unsigned this_architecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned this_architecture = AUDIT_ARCH_AARCH64;
-#elif defined(__i386__)
-constexpr unsigned this_architecture = AUDIT_ARCH_I386;
-#elif defined(__arm__)
-constexpr unsigned this_architecture = AUDIT_ARCH_ARM;
-#else
-#error "no seccomp architecture for this processor"
-#endif
+// The audit architecture of the processor's system calls, from its facts
+// (seccomp:); a filter answers calls of any other architecture with
+// "allow".
+constexpr unsigned this_architecture = CALCULATOR_SECCOMP_ARCH;
 
 constexpr unsigned refused = SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA);
 
@@ -106,6 +102,8 @@ int fail(const char* what) {
   return 125;
 }
 
+constexpr int left_out = 77;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +129,12 @@ int main(int argc, char** argv) {
   sock_fprog program{length, filter.steps};
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return fail("no_new_privs");
   if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
-    return fail("seccomp filter");
+    std::printf(
+        "Left out: this machine installs no seccomp filter (%s), as a "
+        "user-mode emulator does not; the sandbox's tests run where the "
+        "processor runs the program itself.\n",
+        std::strerror(errno));
+    return left_out;
   }
   if (!profile->is_in_force()) return fail(profile->check);
   execv(argv[first], argv + first);

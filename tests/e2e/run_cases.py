@@ -866,11 +866,40 @@ FROM_THE_START = "from the start"
 ONCE_WAITING = "once the program waits"
 
 
-def open_file_limit_way(program):
+def open_file_limit_way(program, emulator):
     """How the open-file limit of 0 can be given to the program here."""
-    if program.argv[0] != program.path or is_dynamically_linked(program.path):
+    if emulator or is_dynamically_linked(program.path):
         return ONCE_WAITING
     return FROM_THE_START
+
+
+def emulator_of(program):
+    """What runs the program when the processor does not: the emulator
+    named, or the one the system itself starts for a program of another
+    processor (an interpreter registered for its format with binfmt_misc,
+    as in a root of another architecture), found by starting the program
+    as the cases start it and reading which file the process runs. None
+    where the process runs the program itself, or /proc cannot tell."""
+    if program.argv[0] != program.path:
+        return program.argv[0]
+    input_r, input_w = os.pipe()
+    proc = subprocess.Popen(program.argv, stdin=input_r,
+                            stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(input_r)
+    try:
+        # The process has run its file since Popen returned; it waits in
+        # its first read of the open pipe.
+        running = os.readlink(f"/proc/{proc.pid}/exe")
+    except OSError:
+        running = None
+    finally:
+        proc.kill()
+        proc.wait()
+        os.close(input_w)
+    if running is None or running == os.path.realpath(program.path):
+        return None
+    return running
 
 
 def no_open_files():
@@ -984,12 +1013,12 @@ def is_dynamically_linked(path):
     return False
 
 
-def check_nonblocking_handles(program, results):
+def check_nonblocking_handles(program, results, emulator):
     """Handles whose open file a parent set non-blocking: a pipe whose
     writer pauses, a full pipe, a terminal. The program waits as on
     blocking handles, also under an open-file limit of 0, where poll
     refuses to wait."""
-    way = open_file_limit_way(program)
+    way = open_file_limit_way(program, emulator)
     limits = ((None, ""), (way, f", open-file limit 0 {way}"))
     for limit, named in limits:
         for pieces in PAUSED_INPUTS:
@@ -1152,10 +1181,18 @@ def group_inherited(program, results, cases_path):
                      "says, whatever its parent's limits")
         return
     cases = load_cases(cases_path)
+    emulator = emulator_of(program)
+    if emulator and program.argv[0] == program.path:
+        # No emulator named, yet one runs the program: the system starts
+        # it for the program's processor, and it opens its own files
+        # before the program's first instruction, as a named one does.
+        print(f"the system runs the program through {emulator}: the "
+              f"open-file limit of 0 is set once the program waits, and "
+              f"the stack at its end is left out, as under a named emulator")
     check_blocked_signals(program, results, cases)
     check_file_size_limit(program, results, cases)
-    check_nonblocking_handles(program, results)
-    if program.argv[0] != program.path:
+    check_nonblocking_handles(program, results, emulator)
+    if emulator:
         results.skip("stack at its end",
                      "the emulator gives the program a stack of its own, "
                      "whatever the limit its parent set")

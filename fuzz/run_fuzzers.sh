@@ -5,7 +5,7 @@
 # ten seconds, memory beyond 2 GB) fails the run; the input that caused it is
 # kept in <build>/findings/ and the target's log is shown.
 #
-# Usage: run_fuzzers.sh BUILD_DIR SECONDS
+# Usage: [JOBS=N] run_fuzzers.sh BUILD_DIR SECONDS
 set -uo pipefail
 
 build=$1
@@ -13,10 +13,10 @@ seconds=$2
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 mkdir -p "$build/findings"
 
-status=0
-for target in parse_real format_real agreement reader dialogue extended \
-              extended_two_word; do
-  options=()
+# Fuzzes one target; says what it found on its standard output, and fails
+# on a finding.
+fuzz_one() {
+  local target=$1 options=() corpus log code runs
   # extended_two_word is the extended target on two-word 128-bit integers,
   # and starts from its seeds.
   corpus=${target%_two_word}
@@ -28,8 +28,7 @@ for target in parse_real format_real agreement reader dialogue extended \
   [ "$corpus" = extended ] && options+=(-max_len=22)
   if [ ! -x "$build/fuzz/${target}_fuzzer" ]; then
     echo "$target: not built ($build/fuzz/${target}_fuzzer)"
-    status=1
-    continue
+    return 1
   fi
   mkdir -p "$build/corpus/$target"
   log=$build/$target.log
@@ -42,9 +41,27 @@ for target in parse_real format_real agreement reader dialogue extended \
   if [ "$code" -ne 0 ]; then
     echo "$target: FINDING after ${runs:-?} executions (log: $log)"
     grep -v '^#' "$log" | tail -n 40
-    status=1
-  else
-    echo "$target: ${runs:-?} executions in $seconds s, no finding"
+    return 1
   fi
+  echo "$target: ${runs:-?} executions in $seconds s, no finding"
+}
+
+# The targets run JOBS at a time (default 2), each on one processor; what
+# each found is shown in the targets' order once all have ended.
+targets=(parse_real format_real agreement reader dialogue extended
+         extended_two_word)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "${JOBS:-2}" ]; do
+    wait -n
+  done
+  rm -f "$build/$target.status"
+  { fuzz_one "$target" >"$build/$target.result" 2>&1
+    echo $? >"$build/$target.status"; } &
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+  cat "$build/$target.result"
+  [ "$(cat "$build/$target.status" 2>/dev/null)" = 0 ] || status=1
 done
 exit $status

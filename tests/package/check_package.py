@@ -16,7 +16,10 @@ deb: the source package and the build's architecture's packages, made by
     report's address as the build's own program does, and lintian's verdict
     on all of them; and the source package made again from a copy of the
     tree outside git that holds what builds, tests and editors leave
-    behind, which must be the same bytes.
+    behind, which must be the same bytes. Where CALCULATOR_DEBS_MADE names
+    a folder of packages already made of this commit (by a release, or
+    before the x86 test machine starts), those are checked instead of
+    making them again.
 zip: the Windows package: its files, the program's version block,
     manifest and header time stamp, the map of its routines (routines.txt)
     against the reports of e2e_places' stops and the Windows README's
@@ -598,10 +601,9 @@ def check_deb(check, args, config):
               f"{unmet}")
         return SKIPPED
     if out:
-        print(f"The packages were made before the suite by "
-              f"packaging/build-debs, in {out}: Debian's compilers run some "
-              f"40 times slower in the x86 test machine, where this suite "
-              f"runs (cmake/x86-machine/run-tests).")
+        print(f"The packages were made of this commit before the suite, by "
+              f"packaging/build-debs, in {out} (CALCULATOR_DEBS_MADE): "
+              f"these are checked.")
     else:
         out = build_debs(check, args, config)
     if out is None:

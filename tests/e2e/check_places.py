@@ -156,9 +156,10 @@ def lookup_offset(program):
 
 
 def is_routine(function, name):
-    """Whether addr2line's `function` is the routine `name`: demangled, or
-    as mingw's addr2line leaves it, mangled and short of one underscore."""
-    return (function.startswith(name + "(") or
+    """Whether addr2line's `function` is the routine `name`: as it stands
+    (an assembly routine, a map's line), demangled, or as mingw's addr2line
+    leaves it, mangled and short of one underscore."""
+    return (function == name or function.startswith(name + "(") or
             re.match(rf"_*Z{len(name)}{name}", function) is not None)
 
 

@@ -135,13 +135,21 @@ def check_dialogue(check, args, path):
                f"output {out!r})")
 
 
+def report(args, path, data):
+    """The error code and the addresses (the error address first) of the
+    report of a run of the program at `path` on `data`, or (None, [])."""
+    _, out = run_with_files(Program(path, args.emulator, args.wine), data)
+    found = check_places.REPORT.search(out)
+    if not found:
+        return None, []
+    return int(found.group(1)), ADDRESS.findall(found.group(0).decode())
+
+
 def report_address(args, path):
     """The address of the report of an invalid first number, as
     0x<8 digits>, or None."""
-    program = Program(path, args.emulator, args.wine)
-    _, out = run_with_files(program, b"x\r\n")
-    found = re.search(rb"Runtime error 106 at \$([0-9A-F]{8})\r\n", out)
-    return "0x" + found.group(1).decode() if found else None
+    code, addresses = report(args, path, b"x\r\n")
+    return "0x" + addresses[0] if code == 106 else None
 
 
 def check_reproducible(check, tree, times, date, build_paths):
@@ -773,16 +781,7 @@ def routine_at(routines, address):
 
 
 def names_routine(name, routine):
-    return name is not None and (name == routine or
-                                 check_places.is_routine(name, routine))
-
-
-def report_addresses(args, program, data):
-    """The addresses of the report of a run of `program` on `data`, the
-    error address first, or []."""
-    _, out = run_with_files(Program(program, args.emulator, args.wine), data)
-    report = check_places.REPORT.search(out)
-    return ADDRESS.findall(report.group(0).decode()) if report else []
+    return name is not None and check_places.is_routine(name, routine)
 
 
 def check_routines(check, args, folder):
@@ -805,7 +804,7 @@ def check_routines(check, args, folder):
         "none overlapping another")
     program = os.path.join(folder, "calculator.exe")
     for name, data, _, place in check_places.STOPS:
-        addresses = report_addresses(args, program, data)
+        _, addresses = report(args, program, data)
         found = [routine_at(routines, address) for address in addresses]
         wanted = [check_places.outer_routine(place),
                   check_places.ENTRY_ROUTINE]
@@ -821,7 +820,7 @@ def check_routines(check, args, folder):
     shown = next((ADDRESS.findall("\n".join(block)) for block in blocks
                   if block[0].startswith("Runtime error ")), [])
     excerpt = map_lines(line for block in blocks for line in block)
-    ours = report_addresses(args, program, b"x\r\n")
+    _, ours = report(args, program, b"x\r\n")
     check.that(len(shown) == len(ours) == 3 and [
         routine_at(excerpt, address) for address in shown] == [
         routine_at(routines, address) for address in ours],
